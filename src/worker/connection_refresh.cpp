@@ -4,8 +4,9 @@
 #include "common/text_ids.hpp"
 #include "device/report_decoders.hpp"
 #include "platform/app_settings.hpp"
-#include "profiles/profile_manager.hpp"
+#include "store/config_store.hpp"
 #include "worker/device_worker.hpp"
+#include "worker/profile_switch.hpp"
 
 namespace korvane {
 
@@ -17,13 +18,16 @@ constexpr auto kRemovalWait = std::chrono::milliseconds(500);
 
 // Loads the current model's definition and database, and makes sure the
 // database holds its profiles before anything is read into it: a read-back
-// into a profile that does not exist yet would be lost.
+// into a profile that does not exist yet would be lost. The store stays
+// locked until the active profile is published, so no page writes into the
+// new database under the old model's profile number.
 void DeviceWorker::LoadModel() {
+  const ConfigStore::Lock lock = context_.store.Hold();
   DeviceModel model = context_.model.Get();
   LoadReport report;
   LoadDeviceModel(context_.sources, context_.store, model, report);
   context_.model.Set(std::move(model));
-  context_.state.current_profile = EnsureProfiles(context_.store, context_.sources, context_.text(text_id::kProfile));
+  PublishStoredProfile(context_.store, context_.state, context_.sources, context_.text(text_id::kProfile));
 }
 
 unsigned DeviceWorker::DevicePages() const {

@@ -3,6 +3,7 @@
 #include "profiles/profile_manager.hpp"
 #include "store/key_table.hpp"
 #include "worker/device_worker.hpp"
+#include "worker/profile_switch.hpp"
 
 namespace korvane {
 
@@ -27,13 +28,9 @@ bool DeviceWorker::FactoryReset() {
   ReportPacket packet = *WritePacket(report::kFactoryReset, std::array<std::uint8_t, 1>{0xFF});
   // The stored settings follow the mouse only when it took the reset.
   if (!WriteCommand(packet, report::kShortPacketSize)) return false;
-  ConnectionState& state = context_.state;
   context_.events.RefreshPages(kProfilePage);
-  for (int profile = 1; profile <= kProfileCount; ++profile) {
-    state.current_profile = profile;
-    ReadModelDefaults(context_.sources, context_.store, profile);
-  }
-  state.current_profile = 1;
+  for (int profile = 1; profile <= kProfileCount; ++profile) ReadModelDefaults(context_.sources, context_.store, profile);
+  MakeProfileCurrent(context_.store, context_.state, 1);
   for (int profile = 1; profile <= kProfilesWithButtonRows; ++profile) DeleteProfileKeys(context_.store, profile);
   const bool lighting = context_.model.Get().light_page_shown;
   context_.events.RefreshPages(kKeyPage | kMacroPage | (lighting ? kLightingPage : 0u));

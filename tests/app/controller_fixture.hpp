@@ -142,13 +142,22 @@ class ControllerTest : public ::testing::Test {
     return false;
   }
 
-  // Waits until every task queued so far has run.
+  // Waits until the window and the worker are both idle: every event posted
+  // to the UI thread so far has been handled (a plug's own hot-plug
+  // arrivals among them, which queue a scan), every task queued so far has
+  // run, and running them queued nothing new.
   void Drain() {
-    const auto before = std::count(finished.begin(), finished.end(), std::pair{kMarkerTask, true});
-    controller->Queue().Push(kMarkerTask);
-    ASSERT_TRUE(PumpUntil([&] {
-      return std::count(finished.begin(), finished.end(), std::pair{kMarkerTask, true}) > before;
-    }));
+    for (int round = 0; round < 20; ++round) {
+      toolkit.Pump();
+      const std::uint64_t mark = controller->Queue().Mark();
+      const auto before = std::count(finished.begin(), finished.end(), std::pair{kMarkerTask, true});
+      controller->Queue().Push(kMarkerTask);
+      ASSERT_TRUE(PumpUntil([&] {
+        return std::count(finished.begin(), finished.end(), std::pair{kMarkerTask, true}) > before;
+      }));
+      if (controller->Queue().Mark() == mark + 1) return;
+    }
+    FAIL() << "tasks kept being queued";
   }
 
   std::string Text(int id) const { return context->Language().GetText(id); }

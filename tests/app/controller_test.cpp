@@ -220,6 +220,8 @@ TEST_F(ControllerTest, OpeningTheMouseAgainLandsOnThePageLastUsed) {
 
 TEST_F(ControllerTest, OnlyInterfaceArrivalsQueueARescan) {
   Start();
+  // The test delivers the device changes itself, not the bus.
+  bus.SetListener(nullptr);
   const auto ids = Plug(sim::Preset::kWired);
   const std::string path = bus.InterfacePath(ids[0], 2);
   for (const int kind : {2, 3}) {  // a volume, a port
@@ -508,18 +510,17 @@ TEST(ControllerCatalogTest, AMissingDeviceListIsToldWithItsFile) {
 namespace korvane::test {
 namespace {
 
-TEST_F(ControllerTest, ShutdownDuringASlowExchangeReturnsWithinASecond) {
+TEST_F(ControllerTest, ShutdownDuringASlowExchangeDoesNotWaitForIt) {
   const auto ids = Plug(sim::Preset::kWired);
   Start();
   Drain();
+  const std::size_t commands = bus.State(ids[0]).log.size();
   bus.DelayAnswers(ids[0], std::chrono::milliseconds(1500));
   controller->Queue().Push(kTaskWriteProfile);
   controller->Queue().Push(kTaskFactoryReset);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto begin = std::chrono::steady_clock::now();
-  controller->Shutdown();
-  // A second, with a little room for a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1250));
+  // The worker is inside the profile write once the mouse has its first report.
+  ASSERT_TRUE(PumpUntil([&] { return bus.State(ids[0]).log.size() > commands; }));
+  EXPECT_FALSE(controller->Shutdown()) << "shutting down gives up on the slow exchange instead of waiting for it";
   EXPECT_FALSE(toolkit.HasTrayIcon());
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -288,24 +289,24 @@ TEST_F(FeaturePagesGuiTest, LitMouseRestsWhileItIsNotOnScreen) {
   qt::LitMouseWidget* mouse = LitMouse();
   ASSERT_NE(mouse, nullptr);
   QWidget* window = toolkit->MainWindow();
+  // A window manager shows, hides and minimises a window when it gets round
+  // to it, so each step waits for the state it means.
+  const auto animating = [&] { return QTest::qWaitFor([&] { return mouse->Animating(); }); };
+  const auto resting = [&] { return QTest::qWaitFor([&] { return !mouse->Animating(); }); };
   ShowTab(ctl::tab::kLighting);
-  ASSERT_TRUE(mouse->Animating());
+  ASSERT_TRUE(animating());
   ShowTab(ctl::tab::kPerformance);
-  EXPECT_FALSE(mouse->Animating()) << "another page";
+  EXPECT_TRUE(resting()) << "another page";
   ShowTab(ctl::tab::kLighting);
-  EXPECT_TRUE(mouse->Animating());
+  EXPECT_TRUE(animating());
   window->hide();
-  Settle();
-  EXPECT_FALSE(mouse->Animating()) << "window hidden";
+  EXPECT_TRUE(resting()) << "window hidden";
   window->showNormal();
-  Settle();
-  EXPECT_TRUE(mouse->Animating());
+  EXPECT_TRUE(animating());
   window->showMinimized();
-  Settle();
-  EXPECT_FALSE(mouse->Animating()) << "window minimised";
+  EXPECT_TRUE(resting()) << "window minimised";
   window->showNormal();
-  Settle();
-  EXPECT_TRUE(mouse->Animating());
+  EXPECT_TRUE(animating());
 }
 
 TEST_F(FeaturePagesGuiTest, BothPagesFitInEveryLanguage) {

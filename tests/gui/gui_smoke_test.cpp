@@ -207,9 +207,10 @@ TEST_F(GuiSmokeTest, HomeOffersItsArrowsOnlyWhenTheCardsDoNotFit) {
 TEST_F(GuiSmokeTest, WithoutTrayHidingTheWindowMinimisesIt) {
   if (toolkit->AddTrayIcon("Korvane Center")) GTEST_SKIP() << "this desktop has a tray";
   toolkit->ShowWindow(ui::WindowId::kMain, ui::WindowState::kHidden);
-  Settle();
+  // A window manager minimises the window when it gets round to it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return toolkit->GetWindowState(ui::WindowId::kMain) == ui::WindowState::kMinimised; }));
   EXPECT_TRUE(toolkit->MainWindow()->isVisible());
-  EXPECT_EQ(toolkit->GetWindowState(ui::WindowId::kMain), ui::WindowState::kMinimised);
 }
 
 TEST_F(GuiSmokeTest, MissingSkinImagesLeaveStyledWidgets) {

@@ -6,7 +6,9 @@
 
 #include "store/light_table.hpp"
 #include "support/worker_fixture.hpp"
+#include "store/profile_table.hpp"
 #include "worker/hotplug.hpp"
+#include "worker/profile_switch.hpp"
 
 namespace korvane::test {
 namespace {
@@ -320,6 +322,7 @@ TEST_F(WorkerFixture, FactoryResetRestoresTheMouseAndTheModelDefaults) {
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
   SetConfigValue(store, 2, ConfigKey::kDpiCount, "1");
   SetConfigValue(store, 1, ConfigKey::kSleepLight, "180");
+  SwitchProfile(store, state, queue, 3);
   queue.Push(kTaskFactoryReset);
   ASSERT_TRUE(WaitForTask(kTaskFactoryReset));
   EXPECT_EQ(CountOf(Commands(ids[0]), report::kFactoryReset), 1);
@@ -329,6 +332,7 @@ TEST_F(WorkerFixture, FactoryResetRestoresTheMouseAndTheModelDefaults) {
   EXPECT_EQ(count, "6");
   EXPECT_EQ(sleep, "30");
   EXPECT_EQ(state.current_profile, 1);
+  EXPECT_EQ(GetActiveProfile(store), 1) << "the database makes profile 1 current too";
 }
 
 // Stop tells whether the worker ended: yes when it never ran or was asleep;

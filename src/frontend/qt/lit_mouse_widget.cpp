@@ -236,11 +236,19 @@ void LitMouseWidget::paintEvent(QPaintEvent*) {
 }
 
 // A minimised window hides its widgets with a spontaneous hide event and
-// leaves them visible; both kinds stop the animation.
+// leaves them visible; both kinds stop the animation. The window manager
+// sends that hide event when it gets round to it, so the window's own state,
+// which changes at once, is watched too.
 void LitMouseWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   on_screen_ = true;
+  window()->installEventFilter(this);
   UpdateTimer();
+}
+
+bool LitMouseWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && event->type() == QEvent::WindowStateChange) UpdateTimer();
+  return QWidget::eventFilter(watched, event);
 }
 
 void LitMouseWidget::hideEvent(QHideEvent* event) {
@@ -264,7 +272,7 @@ bool LitMouseWidget::Moving() const {
 }
 
 void LitMouseWidget::UpdateTimer() {
-  if (Moving() && on_screen_ && isVisible()) {
+  if (Moving() && on_screen_ && isVisible() && !window()->isMinimized()) {
     timer_.start();
   } else {
     timer_.stop();
