@@ -29,7 +29,8 @@ bool DeviceWorker::FactoryReset() {
   // The stored settings follow the mouse only when it took the reset.
   if (!WriteCommand(packet, report::kShortPacketSize)) return false;
   context_.events.RefreshPages(kProfilePage);
-  for (int profile = 1; profile <= kProfileCount; ++profile) ReadModelDefaults(context_.sources, context_.store, profile);
+  for (int profile = 1; profile <= kProfileCount; ++profile)
+    ReadModelDefaults(context_.sources, context_.store, profile);
   MakeProfileCurrent(context_.store, context_.state, 1);
   for (int profile = 1; profile <= kProfilesWithButtonRows; ++profile) DeleteProfileKeys(context_.store, profile);
   const bool lighting = context_.model.Get().light_page_shown;

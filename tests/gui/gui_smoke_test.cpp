@@ -208,8 +208,8 @@ TEST_F(GuiSmokeTest, WithoutTrayHidingTheWindowMinimisesIt) {
   if (toolkit->AddTrayIcon("Korvane Center")) GTEST_SKIP() << "this desktop has a tray";
   toolkit->ShowWindow(ui::WindowId::kMain, ui::WindowState::kHidden);
   // A window manager minimises the window when it gets round to it.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return toolkit->GetWindowState(ui::WindowId::kMain) == ui::WindowState::kMinimised; }));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return toolkit->GetWindowState(ui::WindowId::kMain) == ui::WindowState::kMinimised; }));
   EXPECT_TRUE(toolkit->MainWindow()->isVisible());
 }
 

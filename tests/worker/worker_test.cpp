@@ -5,8 +5,8 @@
 #include <future>
 
 #include "store/light_table.hpp"
-#include "support/worker_fixture.hpp"
 #include "store/profile_table.hpp"
+#include "support/worker_fixture.hpp"
 #include "worker/hotplug.hpp"
 #include "worker/profile_switch.hpp"
 
