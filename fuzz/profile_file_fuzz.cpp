@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)profile;
   korvane::ProfileRules rules;
   rules.buttons = {0, 1, 2, 3, 4, 5};
+  rules.light_modes.fill(true);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   korvane::ImportProfileDocument(store, 1, bytes, "fuzz", rules);
   return 0;

@@ -209,7 +209,7 @@ class Soak {
   }
 
   SettingsTarget Settings() { return {rig_.store, rig_.state, rig_.queue}; }
-  ButtonTarget Buttons() { return {rig_.store, rig_.state, rig_.queue, rig_.session->pending_macro}; }
+  ButtonTarget Buttons() { return {rig_.store, rig_.state, rig_.queue}; }
   int Profile() const { return rig_.state.current_profile; }
 
   // What the lighting and performance pages read when they load.

@@ -65,7 +65,7 @@ ButtonsPage::ButtonsPage(PageContext context) : ctx_(std::move(context)) {
   FillChoosers();
 }
 
-ButtonTarget ButtonsPage::Target() const { return {ctx_.store, ctx_.state, ctx_.queue, ctx_.pending_macro}; }
+ButtonTarget ButtonsPage::Target() const { return {ctx_.store, ctx_.state, ctx_.queue}; }
 
 // A button's description of a macro, in the current language.
 std::string ButtonsPage::MacroName(const std::string& stored) const { return DescribedMacroName(stored, ctx_.text); }

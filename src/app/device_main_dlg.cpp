@@ -118,13 +118,9 @@ bool DeviceMainDlg::Shutdown() {
 }
 
 PageContext DeviceMainDlg::PageContextFor() {
-  return PageContext{*this,   toolkit_,
-                     text_,   Store(),
-                     Queue(), state_,
-                     Model(), Sources(),
-                     Dpi(),   session_->pending_macro,
-                     hooks_,  open_mouse_settings_,
-                     clock_};
+  return PageContext{
+      *this, toolkit_, text_, Store(), Queue(), state_, Model(), Sources(), Dpi(), hooks_, open_mouse_settings_,
+      clock_};
 }
 
 void DeviceMainDlg::ListModels() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/app_context.hpp"
-#include "buttons/pending_macro.hpp"
 #include "catalog/catalog_types.hpp"
 #include "catalog/load_report.hpp"
 #include "catalog/model_holder.hpp"
@@ -46,8 +45,6 @@ class DeviceSession final {
   // The DPI count and level last shown, shared by the DPI button's reports
   // and the DPI page.
   DpiCache dpi_cache;
-  // The macro the next button-table write sends first.
-  PendingMacro pending_macro;
   DeviceWorker worker;
 };
 

@@ -218,6 +218,7 @@ void MacroPage::DeleteMacro() {
   macros_.erase(macros_.begin() + index);
   ShowMacroList(index - 1);
   ctx_.hooks.MacrosChanged();
+  ctx_.queue.Push(kTaskButtons);
 }
 
 // An empty name (or one of spaces) puts the stored name back.
@@ -328,6 +329,8 @@ void MacroPage::ChangeMacroOptions() {
     return;
   }
   *macro = WithChoices(*macro, choices);
+  // How the macro plays is part of its button's table entry.
+  ctx_.queue.Push(kTaskButtons);
 }
 
 // --- the event list --------------------------------------------------------------
@@ -352,9 +355,23 @@ void MacroPage::SelectEvent(std::optional<std::size_t> index) {
   ShowEditor();
 }
 
+// A stored edit goes to the mouse when a button plays the macro; one that a
+// button's macro could not hold is undone.
 void MacroPage::StoreEvents() {
-  if (selected_ > 0 && !StoreEventList(ctx_.store, selected_, events_)) {
-    ctx_.main.Message(text_id::kNotSavedTitle, text_id::kNotSaved, ui::kMessageOk);
+  if (selected_ > 0) {
+    switch (StoreEventList(ctx_.store, selected_, events_)) {
+      case EventListStored::kStored:
+        ctx_.queue.Push(kTaskButtons);
+        break;
+      case EventListStored::kTooLongForItsButton:
+        ctx_.main.Message(text_id::kPrimaryButtonTitle, text_id::kAssignedMacroTooLong, ui::kMessageOk);
+        LoadEventRows(ctx_.store, selected_, events_);
+        event_.reset();
+        break;
+      case EventListStored::kStoreFailed:
+        ctx_.main.Message(text_id::kNotSavedTitle, text_id::kNotSaved, ui::kMessageOk);
+        break;
+    }
   }
   ShowEvents();
 }
@@ -377,7 +394,14 @@ void MacroPage::OpenInsertMenu() {
 
 // Inserted events take the clock's low 32 bits as their time stamp.
 void MacroPage::Insert(int command) {
-  if (selected_ <= 0 || Recording() || events_.size() >= kInsertLimit) return;
+  if (selected_ <= 0 || Recording()) return;
+  const std::size_t adds = command == command::kInsertKey     ? kKeyStrokeEvents
+                           : command == command::kInsertDelay ? kDelayEvents
+                                                              : kClickEvents;
+  if (events_.size() + adds > kInsertLimit) {
+    ctx_.main.Message(text_id::kNoInsertTitle, text_id::kEventLimitReached, ui::kMessageOk);
+    return;
+  }
   const int stamp = static_cast<int>(static_cast<std::uint32_t>(ctx_.clock()));
   std::size_t first = 0;
   switch (command) {

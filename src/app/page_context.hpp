@@ -14,7 +14,6 @@
 namespace korvane {
 
 class ConfigStore;
-class PendingMacro;
 class ConnectionState;
 class TaskQueue;
 
@@ -54,8 +53,6 @@ struct PageContext {
   ModelHolder& model;
   ModelSources sources;
   DpiCache& dpi;
-  // The macro the next button-table write sends first.
-  PendingMacro& pending_macro;
   PageHooks& hooks;
   // Opens the desktop's own mouse settings; false when it has none.
   std::function<bool()> open_mouse_settings;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "buttons/button_functions.hpp"
+#include "common/text.hpp"
 #include "common/text_ids.hpp"
 #include "files/profile_files.hpp"
 #include "store/profile_table.hpp"
+#include "ui/message_box.hpp"
 #include "ui/profile_dlg.hpp"
 #include "ui/window_messages.hpp"
 #include "worker/connection_state.hpp"
@@ -35,9 +38,15 @@ void ProfileFiles::Import() {
   const auto file = ctx_.toolkit.OpenFileDialog(ctx_.text(text_id::kImport), {{"MouseKey", "*.xml"}});
   if (!file) return;
   const int profile = ctx_.state.current_profile;
-  if (!ImportProfileFile(ctx_.store, profile, *file, CurrentProfileRules(ctx_.model.Get(), ctx_.state)).empty()) return;
+  const ProfileImport import =
+      ImportProfileFile(ctx_.store, profile, *file, CurrentProfileRules(ctx_.model.Get(), ctx_.state, HeldToPageRules));
+  if (!import.problem.empty()) return;
   ctx_.hooks.Refresh(kProfilePage);
   ctx_.queue.Push(kTaskWriteProfile);
+  if (!import.left_out.empty()) {
+    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, ctx_.text(text_id::kImport),
+                       ctx_.text(text_id::kImportKeptValues) + " " + JoinedText(import.left_out, ", "), ui::kMessageOk);
+  }
 }
 
 void ProfileFiles::Export() {

@@ -1,6 +1,5 @@
 #include "buttons/button_assignments.hpp"
 
-#include "buttons/pending_macro.hpp"
 #include "common/text.hpp"
 #include "macros/macro_encoding.hpp"
 #include "store/key_table.hpp"
@@ -30,9 +29,6 @@ AssignResult Store(const ButtonTarget& target, int key_code, int type, int value
   row.macro_value2 = value2;
   row.macro_desc = description;
   if (StoreKeyAssignment(s.store, row) == 0) return AssignResult::kStoreFailed;
-  // A macro is marked before the table write is queued: the worker may take
-  // the task at once, and it sends only the macro marked by then.
-  if (type == kFunctionMacro) s.pending.Set(key_code);
   s.queue.Push(kTaskButtons);
   return AssignResult::kStored;
 }

@@ -11,17 +11,15 @@ namespace korvane {
 
 class ConfigStore;
 class ConnectionState;
-class PendingMacro;
 class TaskQueue;
 
 // What a buttons-page operation changes: the current profile's assignments
-// in the settings store, the worker's queue, and the macro the next table
-// write sends first.
+// in the settings store, and the worker's queue (the worker then sends the
+// button table and the macros it plays, as the store holds them).
 struct ButtonTarget {
   ConfigStore& store;
   ConnectionState& state;
   TaskQueue& queue;
-  PendingMacro& pending;
 };
 
 // Button 0, the primary button, keeps its function: assigning to it is
@@ -38,8 +36,8 @@ enum class AssignResult {
 
 // Stores a function of the mouse, multimedia, macro, DPI, special or system
 // group (value: the chosen item's value, description: its text) for the
-// button and queues the table write. A macro is also marked to be sent
-// with it, and is refused when it could never reach the mouse.
+// button and queues the table write. A macro is refused when it could never
+// reach the mouse.
 AssignResult AssignFunction(const ButtonTarget& target, int key_code, int type, int value,
                             const std::string& description);
 AssignResult AssignKeyCombination(const ButtonTarget& target, int key_code, const KeyCombination& combination);

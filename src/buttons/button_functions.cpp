@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/text_ids.hpp"
+#include "keys/key_usage.hpp"
 
 namespace korvane {
 
@@ -105,6 +106,48 @@ std::string FunctionItemText(const FunctionItem& item, const TextLookup& text) {
 
 int ClampRepeatFirst(long long value) { return Clamp(value, kRepeatFirstMin, kRepeatMax); }
 int ClampRepeatSecond(long long value) { return Clamp(value, 0, kRepeatMax); }
+
+std::optional<KeyAssignment> HeldToPageRules(KeyAssignment a) {
+  const auto has = [&](std::span<const FunctionItem> items) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const FunctionItem& item) { return item.value == a.macro_value; });
+  };
+  constexpr int kModifierBits = 0xFF;
+  bool valid = false;
+  switch (a.macro_type) {
+    case kFunctionMouse:
+      valid = has(kMouseItems) || has(kMouseExtraTexts);
+      break;
+    case kFunctionKeyboard:
+      valid = (a.macro_value == 0 || IsKeyUsage(a.macro_value)) && a.macro_value2 >= 0 &&
+              a.macro_value2 <= kModifierBits && (a.macro_value != 0 || a.macro_value2 != 0);
+      break;
+    case kFunctionMacro:
+      valid = a.macro_value > 0;
+      break;
+    case kFunctionMultimedia:
+    case kFunctionDpi:
+    case kFunctionSystem:
+      valid = has(OfferedFunctions(a.macro_type));
+      break;
+    case kFunctionSpecial:
+      valid = has(kSpecialItems) || has(kSpecialTexts);
+      break;
+    case kFunctionRepeat:
+      a.macro_value = ClampRepeatFirst(a.macro_value);
+      a.macro_value2 = ClampRepeatSecond(a.macro_value2);
+      valid = true;
+      break;
+    case kFunctionDisabled:
+      a.macro_value = 1;
+      valid = true;
+      break;
+    default:
+      break;
+  }
+  if (!valid) return std::nullopt;
+  return a;
+}
 
 std::string DisplayedDescription(const KeyAssignment& assignment, const TextLookup& text,
                                  const MacroNameDisplay& macro_name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ inline constexpr int kRepeatFirstDefault = 5;
 inline constexpr int kRepeatSecondDefault = 1;
 int ClampRepeatFirst(long long value);
 int ClampRepeatSecond(long long value);
+
+// An assignment as the buttons page could have stored it, from elsewhere (a
+// profile file): repeat numbers clamped to the panel's ranges, a disabled
+// button's value 1; nullopt when a value has no counterpart on the page (a
+// mouse, multimedia, DPI, special or system value without an item or a
+// text, a keyboard value that is no key, an unknown type).
+std::optional<KeyAssignment> HeldToPageRules(KeyAssignment assignment);
 
 // A macro's stored name as a button description shows it in the current
 // language (the default-name localisation of the macros).

@@ -41,9 +41,14 @@ Entry ConsumerOf(const int (&usages)[N], int value) {
   return ConsumerEntry(value >= 1 && value <= static_cast<int>(N) ? usages[value - 1] : 0);
 }
 
+// The key byte carries the key's usage as it is; a modifier key (usages
+// E0 to E7) is no key of its own but one more bit of the modifier byte.
 Entry KeyboardEntry(int usage, int modifiers) {
-  if (modifiers == 0 && usage >= 0xE0 && usage <= 0xE7) return {0x70, Byte(ModifierBit(usage)), 0x00};
-  return {0x70, Byte(modifiers), Byte(ModifierBit(usage))};
+  constexpr int kFirstModifierUsage = 0xE0;
+  constexpr int kLastModifierUsage = 0xE7;
+  if (usage >= kFirstModifierUsage && usage <= kLastModifierUsage)
+    return {0x70, Byte(modifiers | (1 << (usage - kFirstModifierUsage))), 0x00};
+  return {0x70, Byte(modifiers), Byte(usage)};
 }
 
 Entry SystemEntry(int value) {
@@ -109,8 +114,10 @@ void EncodeAssignment(ButtonTable& table, const KeyAssignment& a, const Sendable
   }
 }
 
-ButtonTable BuildButtonTable(std::span<const KeyAssignment> assignments, const SendableMacro& macro) {
+ButtonTable BuildButtonTable(std::span<const KeyAssignment> defaults, std::span<const KeyAssignment> assignments,
+                             const SendableMacro& macro) {
   ButtonTable table = DefaultButtonTable();
+  for (const KeyAssignment& assignment : defaults) EncodeAssignment(table, assignment, macro);
   for (const KeyAssignment& assignment : assignments) EncodeAssignment(table, assignment, macro);
   return table;
 }

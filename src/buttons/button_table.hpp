@@ -30,8 +30,12 @@ using SendableMacro = std::function<const MacroHeader*(int macro_id)>;
 // a type without an encoding leave the table unchanged.
 void EncodeAssignment(ButtonTable& table, const KeyAssignment& assignment, const SendableMacro& macro);
 
-// The default table with every assignment written over it, in list order.
-ButtonTable BuildButtonTable(std::span<const KeyAssignment> assignments, const SendableMacro& macro);
+// The default table with the model's default functions (defaults) and then
+// every stored assignment written over it, in list order: a button without
+// a stored row does what the model says it does, its DPI functions
+// included.
+ButtonTable BuildButtonTable(std::span<const KeyAssignment> defaults, std::span<const KeyAssignment> assignments,
+                             const SendableMacro& macro);
 
 // Command 0x09: sequence 1, length byte 0x0F, the table's first 27 bytes;
 // written as a 33-byte report.

@@ -171,6 +171,15 @@ std::string FillNumbers(std::string_view pattern, std::initializer_list<long lon
   return filled;
 }
 
+std::string JoinedText(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) joined += separator;
+    joined += parts[i];
+  }
+  return joined;
+}
+
 std::string Hex4(unsigned value) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string out(4, '0');

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -51,6 +52,9 @@ std::string_view Trim(std::string_view text);
 // Nothing else in the text is read as a format: a translation can never
 // make the program read arguments it was not given.
 std::string FillNumbers(std::string_view pattern, std::initializer_list<long long> numbers);
+
+// The parts with the separator between them.
+std::string JoinedText(const std::vector<std::string>& parts, std::string_view separator);
 
 // Four uppercase hex digits, as USB ids are shown everywhere.
 std::string Hex4(unsigned value);

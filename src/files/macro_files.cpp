@@ -8,7 +8,6 @@
 #include "keys/key_usage.hpp"
 #include "keys/mouse_buttons.hpp"
 #include "macros/macro_events.hpp"
-#include "macros/macro_recorder.hpp"
 #include "macros/macro_store.hpp"
 #include "store/config_store.hpp"
 #include "store/macro_table.hpp"
@@ -65,7 +64,12 @@ std::optional<MacroEvent> ReadEvent(const XmlMarkup& xml) {
   event.delay_time = Number(xml, "timestamp");
   switch (event.type) {
     case kEventDelay:
-      event.value = std::clamp(event.value, 1, MacroRecorder::kLongestDelay);
+      // A delay held to the range also says so in its text.
+      if (!DelayInRange(event.value)) {
+        const int index = event.record_index;
+        event = DelayEvent(ClampDelay(event.value), event.delay_time);
+        event.record_index = index;
+      }
       return event;
     case kEventKeyDown:
     case kEventKeyUp:

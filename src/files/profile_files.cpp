@@ -162,7 +162,13 @@ XmlMarkup BuildDocument(ConfigStore& store, int profile, const std::string& show
 
 // --- import -----------------------------------------------------------------------
 
-// A button assignment the buttons page could have made for this model.
+// The values an import leaves out, as the file names them.
+using LeftOut = std::vector<std::string>;
+
+std::string Named(std::string_view what, int value) { return std::string(what) + " " + std::to_string(value); }
+
+// A button assignment the buttons page could have made for this model, or
+// why not.
 std::optional<KeyAssignment> ReadKey(const XmlMarkup& xml, int profile, const ProfileRules& rules) {
   KeyAssignment key;
   key.profile = profile;
@@ -178,78 +184,126 @@ std::optional<KeyAssignment> ReadKey(const XmlMarkup& xml, int profile, const Pr
       !in_range(key.macro_value) || !in_range(key.macro_value2) || !in_range(key.macro_value3)) {
     return std::nullopt;
   }
+  if (rules.button_values) return rules.button_values(key);
   return key;
 }
 
-void ImportKeys(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules) {
+// The file's assignments replace the profile's; one that the page could not
+// have made keeps the button's stored function.
+void ImportKeys(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules, LeftOut& left_out) {
+  std::vector<KeyAssignment> stored;
+  LoadKeyAssignments(store, profile, stored);
+  DeleteProfileKeys(store, profile);
   xml.IntoElem();
   while (xml.FindElem("item")) {
-    if (const std::optional<KeyAssignment> key = ReadKey(xml, profile, rules)) StoreKeyAssignment(store, *key);
+    if (const std::optional<KeyAssignment> key = ReadKey(xml, profile, rules)) {
+      StoreKeyAssignment(store, *key);
+      continue;
+    }
+    const int key_code = Number(xml, "key_code");
+    left_out.push_back(Named("key_code", key_code) + " (" + Named("macro_type", Number(xml, "macro_type")) + ", " +
+                       Named("macro_value", Number(xml, "macro_value")) + ")");
+    for (const KeyAssignment& kept : stored) {
+      if (kept.key_code == key_code) StoreKeyAssignment(store, kept);
+    }
   }
   xml.OutOfElem();
 }
 
 // Overwrites the profile's row of the item's mode with what the lighting
 // page could have set; a mode the profile has no row for is left out.
-void ImportLight(const XmlMarkup& xml, ConfigStore& store, int profile) {
+void ImportLight(const XmlMarkup& xml, ConfigStore& store, int profile, LeftOut& left_out) {
   LightSetting row;
-  if (!LoadLightRow(store, profile, Number(xml, "light_mode"), row)) return;
-  const auto level = [&](std::string_view name, int stored) {
-    const int value = Number(xml, name);
-    return value >= 0 && value <= kMaxLightLevel ? value : stored;
+  const int mode = Number(xml, "light_mode");
+  if (!LoadLightRow(store, profile, mode, row)) {
+    left_out.push_back(Named("light_mode", mode));
+    return;
+  }
+  const auto take = [&](std::string_view name, int& field, bool valid, int value) {
+    if (valid) {
+      field = value;
+    } else {
+      left_out.push_back(Named("light_mode", mode) + " " + Named(name, value));
+    }
   };
-  row.brightness = level("brightness", row.brightness);
-  row.speed = level("speed", row.speed);
+  const auto level = [&](std::string_view name, int& field) {
+    const int value = Number(xml, name);
+    take(name, field, value >= 0 && value <= kMaxLightLevel, value);
+  };
+  level("brightness", row.brightness);
+  level("speed", row.speed);
   const int direction = Number(xml, "direction");
-  if (IsFlag(direction)) row.direction = direction;
+  take("direction", row.direction, IsFlag(direction), direction);
   const int colorful = Number(xml, "colorful");
-  if (IsFlag(colorful)) row.colorful = colorful;
+  take("colorful", row.colorful, IsFlag(colorful), colorful);
   const int colour_index = Number(xml, "colorindex");
-  if (colour_index >= 0 && colour_index <= kLastColourIndex) row.colorindex = colour_index;
+  take("colorindex", row.colorindex, colour_index >= 0 && colour_index <= kLastColourIndex, colour_index);
   for (int slot = 0; slot < kLightColours; ++slot) {
     const int colour = Number(xml, ColourAttribute(slot));
-    if (colour >= 0 && colour <= kMaxColour) row.color_value[static_cast<std::size_t>(slot)] = colour;
+    take(ColourAttribute(slot), row.color_value[static_cast<std::size_t>(slot)], colour >= 0 && colour <= kMaxColour,
+         colour);
   }
   UpdateLightRow(store, row.mode, row);
 }
 
-void ImportLights(XmlMarkup& xml, ConfigStore& store, int profile) {
+// The model's rows are made first, so a profile whose lighting page was
+// never shown still takes the file's lighting.
+void ImportLights(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules, LeftOut& left_out) {
+  EnsureDefaultLightRows(store, profile, rules.light_modes);
   LightSetting active;
   const int mode = Number(xml, "lightmode");
-  if (LoadLightRow(store, profile, mode, active)) MarkActiveLight(store, profile, mode);
+  if (LoadLightRow(store, profile, mode, active)) {
+    MarkActiveLight(store, profile, mode);
+  } else {
+    left_out.push_back(Named("lightmode", mode));
+  }
   xml.IntoElem();
-  while (xml.FindElem("item")) ImportLight(xml, store, profile);
+  while (xml.FindElem("item")) ImportLight(xml, store, profile, left_out);
   xml.OutOfElem();
 }
 
 // The count 1..6 and a level within it; values snapped to the sensor's
 // steps and range, colours 0..0xFFFFFF.
-void ImportDpi(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules) {
+void ImportDpi(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules, LeftOut& left_out) {
   const int count = Number(xml, "dpi_count");
   if (count >= 1 && count <= kMaxDpiLevels) {
     SetConfigInt(store, profile, ConfigKey::kDpiCount, count);
     SetConfigInt(store, profile, ConfigKey::kDpiFlag, count);
+  } else {
+    left_out.push_back(Named("dpi_count", count));
   }
   const int stored_count = ConfigInt(store, profile, ConfigKey::kDpiCount);
   const int index = Number(xml, "dpi_index");
-  if (index >= 0 && index < stored_count) SetConfigInt(store, profile, ConfigKey::kDpiIndex, index);
+  if (index >= 0 && index < stored_count) {
+    SetConfigInt(store, profile, ConfigKey::kDpiIndex, index);
+  } else {
+    left_out.push_back(Named("dpi_index", index));
+  }
   const SensorDpiRow& sensor = SensorRowFor(rules.sensor_id);
   xml.IntoElem();
   for (int level = 0; level < kMaxDpiLevels; ++level) {
-    if (!xml.FindElem("DPI" + std::to_string(level + 1))) continue;
+    const std::string element = "DPI" + std::to_string(level + 1);
+    if (!xml.FindElem(element)) continue;
     SetConfigInt(store, profile, DpiValueKey(level), SnapTypedDpi(sensor, LeadingNumber(xml.GetAttrib("value"))));
     const int colour = Number(xml, "color");
-    if (colour >= 0 && colour <= kMaxColour) SetConfigInt(store, profile, DpiColourKey(level), colour);
+    if (colour >= 0 && colour <= kMaxColour) {
+      SetConfigInt(store, profile, DpiColourKey(level), colour);
+    } else {
+      left_out.push_back(element + " " + Named("color", colour));
+    }
   }
   xml.OutOfElem();
 }
 
-void ImportMouse(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules) {
+void ImportMouse(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileRules& rules, LeftOut& left_out) {
   xml.IntoElem();
   for (const MouseSetting& setting : MouseSettings()) {
     if (!xml.FindElem(setting.element)) continue;
-    if (const std::optional<int> value = setting.accept(Number(xml, "value"), rules)) {
-      SetConfigInt(store, profile, setting.key, *value);
+    const int value = Number(xml, "value");
+    if (const std::optional<int> accepted = setting.accept(value, rules)) {
+      SetConfigInt(store, profile, setting.key, *accepted);
+    } else {
+      left_out.push_back(Named(setting.element, value));
     }
   }
   xml.OutOfElem();
@@ -257,11 +311,14 @@ void ImportMouse(XmlMarkup& xml, ConfigStore& store, int profile, const ProfileR
 
 }  // namespace
 
-ProfileRules CurrentProfileRules(const DeviceModel& model, const ConnectionState& state) {
+ProfileRules CurrentProfileRules(const DeviceModel& model, const ConnectionState& state,
+                                 ButtonValueRule button_values) {
   ProfileRules rules;
   for (const ModelButton& button : model.buttons) rules.buttons.push_back(button.key_value);
   rules.rate_capability = state.Info().rate_capability;
   rules.sensor_id = state.Info().sensor_id;
+  rules.light_modes = model.light_modes;
+  rules.button_values = std::move(button_values);
   return rules;
 }
 
@@ -275,30 +332,40 @@ bool ExportProfile(ConfigStore& store, int profile, const std::string& shown_nam
 
 // Every step runs in one transaction; a missing element skips its step, the
 // later steps still run from the same level.
-std::string ImportProfileDocument(ConfigStore& store, int profile, const std::string& bytes, const std::string& title,
-                                  const ProfileRules& rules) {
+ProfileImport ImportProfileDocument(ConfigStore& store, int profile, const std::string& bytes, const std::string& title,
+                                    const ProfileRules& rules) {
+  ProfileImport result;
   XmlMarkup xml;
-  if (!xml.LoadFromBuffer(bytes)) return "not XML: " + xml.Error();
-  if (!xml.FindElem("profile")) return "no <profile> root";
+  if (!xml.LoadFromBuffer(bytes)) {
+    result.problem = "not XML: " + xml.Error();
+    return result;
+  }
+  if (!xml.FindElem("profile")) {
+    result.problem = "no <profile> root";
+    return result;
+  }
   xml.IntoElem();
   const ConfigStore::Lock lock = store.Hold();
   SQLiteAutoTransaction transaction(&store.Db());
-  if (!xml.FindElem("profileinfo")) return {};
+  if (!xml.FindElem("profileinfo")) return result;
   StoreProfileName(store, profile, RepairedUtf8(title));
   xml.IntoElem();
-  DeleteProfileKeys(store, profile);
-  if (xml.FindElem("keyitems")) ImportKeys(xml, store, profile, rules);
-  if (xml.FindElem("Lightitems")) ImportLights(xml, store, profile);
-  if (xml.FindElem("Mouse_DPI")) ImportDpi(xml, store, profile, rules);
-  if (xml.FindElem("Mouse")) ImportMouse(xml, store, profile, rules);
-  return {};
+  if (xml.FindElem("keyitems")) {
+    ImportKeys(xml, store, profile, rules, result.left_out);
+  } else {
+    DeleteProfileKeys(store, profile);
+  }
+  if (xml.FindElem("Lightitems")) ImportLights(xml, store, profile, rules, result.left_out);
+  if (xml.FindElem("Mouse_DPI")) ImportDpi(xml, store, profile, rules, result.left_out);
+  if (xml.FindElem("Mouse")) ImportMouse(xml, store, profile, rules, result.left_out);
+  return result;
 }
 
-std::string ImportProfileFile(ConfigStore& store, int profile, const std::filesystem::path& file,
-                              const ProfileRules& rules) {
-  std::string problem;
-  const std::optional<std::string> bytes = ReadSmallFile(file, problem);
-  if (!bytes) return problem;
+ProfileImport ImportProfileFile(ConfigStore& store, int profile, const std::filesystem::path& file,
+                                const ProfileRules& rules) {
+  ProfileImport result;
+  const std::optional<std::string> bytes = ReadSmallFile(file, result.problem);
+  if (!bytes) return result;
   std::string title = file.filename().string();
   if (title.size() >= 4) title.resize(title.size() - 4);
   return ImportProfileDocument(store, profile, *bytes, title, rules);

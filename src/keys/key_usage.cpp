@@ -40,9 +40,9 @@ constexpr std::pair<int, int> kSingles[] = {
 };
 
 // Virtual-key code, usage, modifier bit.
-constexpr std::array<int, 3> kModifiers[] = {
-    {0xA2, 0xE0, 0x01}, {0xA0, 0xE1, 0x02}, {0xA4, 0xE2, 0x04}, {0x5B, 0xE3, 0x08},
-    {0xA3, 0xE4, 0x10}, {0xA1, 0xE5, 0x20}, {0xA5, 0xE6, 0x40}, {0x5C, 0xE7, 0x80},
+constexpr std::array<int, 2> kModifiers[] = {
+    {0xA2, 0x01}, {0xA0, 0x02}, {0xA4, 0x04}, {0x5B, 0x08},
+    {0xA3, 0x10}, {0xA1, 0x20}, {0xA5, 0x40}, {0x5C, 0x80},
 };
 
 constexpr std::pair<int, std::string_view> kSpecialNames[] = {
@@ -65,9 +65,20 @@ int VirtualKeyToUsage(int virtual_key) {
   return 0;
 }
 
+bool IsKeyUsage(int usage) {
+  if (usage <= 0) return false;
+  for (const Run& run : kRuns) {
+    if (usage >= run.first_usage && usage <= run.first_usage + run.last_key - run.first_key) return true;
+  }
+  for (const auto& [key, single] : kSingles) {
+    if (single == usage) return true;
+  }
+  return false;
+}
+
 int ModifierBit(int code) {
-  for (const auto& [key, usage, bit] : kModifiers) {
-    if (code == key || code == usage) return bit;
+  for (const auto& [key, bit] : kModifiers) {
+    if (code == key) return bit;
   }
   return code;
 }

@@ -28,10 +28,15 @@ inline constexpr int kRightAlt = 0xA5;
 // (the generic Shift, Ctrl and Alt codes among them).
 int VirtualKeyToUsage(int virtual_key);
 
-// The boot-keyboard modifier bit of a modifier key, given as a virtual-key
-// code (0xA0-0xA5, 0x5B, 0x5C) or as a usage (0xE0-0xE7): left Ctrl 0x01,
-// Shift 0x02, Alt 0x04, Win 0x08, right ones 0x10-0x80. 0 gives 0; any
-// other code is returned unchanged.
+// Whether some key has this keyboard usage (what a keyboard assignment can
+// hold).
+bool IsKeyUsage(int usage);
+
+// The boot-keyboard modifier bit of a modifier key given as a virtual-key
+// code (0xA0-0xA5, 0x5B, 0x5C): left Ctrl 0x01, Shift 0x02, Alt 0x04, Win
+// 0x08, right ones 0x10-0x80. 0 gives 0; any other code is returned
+// unchanged. Only for virtual-key codes: as keyboard usages, 0x5B and 0x5C
+// are keypad 3 and 4.
 int ModifierBit(int code);
 
 // Left or right Shift, Ctrl, Alt or Win as a virtual-key code.

@@ -12,9 +12,15 @@ class RecordWriter {
  public:
   bool HasRecord() const { return !bytes_.empty(); }
 
-  void SetLastDelay(int delay) {
-    bytes_[bytes_.size() - 3] = static_cast<std::uint8_t>(delay & 0xFF);
-    bytes_[bytes_.size() - 2] = static_cast<std::uint8_t>((delay >> 8) & 0xFF);
+  // The delay after the last record. A record waits at most 65535 ms; the
+  // rest of a longer wait goes into records that release no key (usage 0),
+  // each waiting its share.
+  void SetLastDelay(long long delay) {
+    Wait(delay < kLongestRecordDelay ? delay : kLongestRecordDelay);
+    for (delay -= kLongestRecordDelay; delay > 0; delay -= kLongestRecordDelay) {
+      Add(0xB0, 0);
+      Wait(delay < kLongestRecordDelay ? delay : kLongestRecordDelay);
+    }
   }
 
   // A new record waits 1 ms until a later event says otherwise.
@@ -25,6 +31,13 @@ class RecordWriter {
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
  private:
+  static constexpr long long kLongestRecordDelay = 0xFFFF;
+
+  void Wait(long long delay) {
+    bytes_[bytes_.size() - 3] = static_cast<std::uint8_t>(delay & 0xFF);
+    bytes_[bytes_.size() - 2] = static_cast<std::uint8_t>((delay >> 8) & 0xFF);
+  }
+
   std::vector<std::uint8_t> bytes_;
 };
 
@@ -40,7 +53,7 @@ void AddKeyRecord(RecordWriter& out, const MacroEvent& event, bool press) {
 
 std::vector<std::uint8_t> EncodeMacroEvents(std::span<const MacroEvent> events) {
   RecordWriter out;
-  int pending_delay = 0;
+  long long pending_delay = 0;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const MacroEvent& event = events[i];
     if (event.type == kEventDelay) {

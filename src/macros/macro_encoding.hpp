@@ -27,10 +27,11 @@ inline constexpr std::size_t kMacroRecordSize = 4;
 
 // The events as the mouse's records, 4 bytes each: event code (0x30/0xB0
 // key, 0x20/0xA0 modifier, 0x10/0x90 mouse button, press/release), the delay
-// after the event in ms (16 bits, low byte first, taken modulo 65536) and the
-// key usage, modifier bit or button bits. Delay events only add to the delay
-// after the record before them (a leading delay moves behind the first
-// record); wheel and unknown events make no record.
+// after the event in ms (16 bits, low byte first) and the key usage,
+// modifier bit or button bits. Delay events only add to the delay after the
+// record before them (a leading delay moves behind the first record); a
+// wait longer than 65535 ms continues in records that release no key (code
+// 0xB0, usage 0). Wheel and unknown events make no record.
 std::vector<std::uint8_t> EncodeMacroEvents(std::span<const MacroEvent> events);
 
 // The command 0x08 payload: the button's key_code, then the records.

@@ -40,6 +40,7 @@ std::size_t InsertKeyStroke(EventList& list, std::optional<std::size_t> after, i
   const std::size_t at = Position(list, after);
   const MacroEvent stroke[] = {KeyEvent(true, virtual_key, name, stamp), DelayEvent(kInsertedDelay, stamp + 1),
                                KeyEvent(false, virtual_key, name, stamp), DelayEvent(kInsertedDelay, stamp + 2)};
+  static_assert(std::size(stroke) == kKeyStrokeEvents);
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::begin(stroke), std::end(stroke));
   return at;
 }
@@ -48,6 +49,7 @@ std::size_t InsertClick(EventList& list, std::optional<std::size_t> after, int b
   const std::size_t at = Position(list, after);
   const MacroEvent click[] = {MouseEvent(true, bits, stamp), DelayEvent(kInsertedDelay, stamp + 1),
                               MouseEvent(false, bits, stamp)};
+  static_assert(std::size(click) == kClickEvents);
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::begin(click), std::end(click));
   return at;
 }

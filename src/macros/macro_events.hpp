@@ -22,12 +22,25 @@ inline constexpr std::size_t kRecordLimit = 30;
 inline constexpr std::size_t kInsertLimit = 200;
 // The delay the insert commands put between a press and its release.
 inline constexpr int kInsertedDelay = 10;
+// One delay event waits 1 to 65535 ms, what one record of the mouse can
+// wait; longer waits are several delay events. Files and the command line
+// hold their delays to this range.
+inline constexpr int kLongestDelayEvent = 65535;
+inline bool DelayInRange(long long milliseconds) { return milliseconds >= 1 && milliseconds <= kLongestDelayEvent; }
+inline int ClampDelay(long long milliseconds) {
+  return static_cast<int>(milliseconds < 1 ? 1 : milliseconds > kLongestDelayEvent ? kLongestDelayEvent : milliseconds);
+}
 
 // One event with its text: presses "↓  name", releases "↑  name", wheel
 // steps the name alone, delays "N ms".
 MacroEvent KeyEvent(bool press, int virtual_key, std::string_view name, int stamp);
 MacroEvent MouseEvent(bool press, int bits, int stamp);
 MacroEvent DelayEvent(int milliseconds, int stamp);
+
+// How many events the insert commands add: a key stroke, a click, a delay.
+inline constexpr std::size_t kKeyStrokeEvents = 4;
+inline constexpr std::size_t kClickEvents = 3;
+inline constexpr std::size_t kDelayEvents = 1;
 
 // The insert commands: after the item at `after` (appended without one).
 // A key or a click is its press, a 10 ms delay, its release and (for a key)

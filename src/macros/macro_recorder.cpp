@@ -10,6 +10,7 @@ void MacroRecorder::Start(EventList& list, DelayMode mode, int fixed_delay, std:
   fixed_delay_ = fixed_delay;
   last_event_ = 0;
   stamp_ = static_cast<int>(now);
+  pressed_.clear();
 }
 
 int MacroRecorder::MeasuredDelay(std::int64_t now) {
@@ -31,7 +32,14 @@ MacroRecorder::Outcome MacroRecorder::Record(bool press, int virtual_key, std::s
     Stop(now);
     return Outcome::kLimitReached;
   }
-  list_->push_back(KeyEvent(press, virtual_key, name, ++stamp_));
+  int stamp = ++stamp_;
+  if (press) {
+    pressed_[virtual_key] = stamp;
+  } else if (const auto held = pressed_.find(virtual_key); held != pressed_.end()) {
+    stamp = held->second;
+    pressed_.erase(held);
+  }
+  list_->push_back(KeyEvent(press, virtual_key, name, stamp));
   if (Full()) {
     Stop(now);
     return Outcome::kLimitReached;

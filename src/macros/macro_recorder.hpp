@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string_view>
 
 #include "macros/macro_events.hpp"
@@ -30,8 +31,10 @@ class MacroRecorder final {
 
   // A key pressed or released: first the delay before it (measured: the
   // time since the last event, none before the first; fixed: the fixed
-  // delay, none before the list's first event), then the event. The list's
-  // limit stops the recording, before the event when the delay filled it.
+  // delay, none before the list's first event), then the event. A release
+  // shares its press's time stamp, as an inserted key stroke does, so that
+  // editing the key edits both. The list's limit stops the recording,
+  // before the event when the delay filled it.
   Outcome Record(bool press, int virtual_key, std::string_view name, std::int64_t now);
 
   // Stops, adding the closing delay: the time since the last event
@@ -44,6 +47,7 @@ class MacroRecorder final {
   int fixed_delay_ = 0;
   std::int64_t last_event_ = 0;  // 0 until the first event
   int stamp_ = 0;
+  std::map<int, int> pressed_;  // the time stamp of each key held down, by virtual-key code
 
   // The measured delay since the last event (0 before the first), which
   // becomes now.

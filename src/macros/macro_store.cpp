@@ -59,8 +59,10 @@ int CreateMacro(ConfigStore& store, const TextLookup& text, int listed) {
   return InsertMacroRow(store, NewMacroName(text, listed));
 }
 
-bool StoreEventList(ConfigStore& store, int macro_id, const EventList& list) {
+EventListStored StoreEventList(ConfigStore& store, int macro_id, const EventList& list) {
   const ConfigStore::Lock lock = store.Hold();
+  if (!MacroFitsTheMouse(EncodeMacroEvents(list).size() / kMacroRecordSize) && MacroPlayedByAButton(store, macro_id))
+    return EventListStored::kTooLongForItsButton;
   const std::uint64_t failures = store.Failures();
   SQLiteAutoTransaction transaction(&store.Db());
   DeleteEventRows(store, macro_id);
@@ -70,7 +72,7 @@ bool StoreEventList(ConfigStore& store, int macro_id, const EventList& list) {
     rows[i].record_index = static_cast<int>(i);
   }
   InsertEventRows(store, rows);
-  return store.Failures() == failures;
+  return store.Failures() == failures ? EventListStored::kStored : EventListStored::kStoreFailed;
 }
 
 bool RenameMacro(ConfigStore& store, int macro_id, const std::string& name, int profile) {

@@ -42,9 +42,17 @@ bool StoreMacroOptions(ConfigStore& store, int macro_id, const MacroOptionChoice
 // its id, 0 when the insert failed.
 int CreateMacro(ConfigStore& store, const TextLookup& text, int listed);
 
+enum class EventListStored {
+  kStored,
+  kTooLongForItsButton,  // a button plays the macro and the mouse could not hold the list: nothing stored
+  kStoreFailed,          // the database failed: the old events stay
+};
+
 // Replaces the macro's events by the list in one transaction: record_index
-// is the position. False when the database failed (the old events stay).
-bool StoreEventList(ConfigStore& store, int macro_id, const EventList& list);
+// is the position. A macro that a button plays keeps its events when the
+// new list would not fit the mouse, so the button never silently stops
+// playing it.
+EventListStored StoreEventList(ConfigStore& store, int macro_id, const EventList& list);
 
 // Renames the macro, and the descriptions of the profile's buttons that
 // play it. False when the database failed.

@@ -19,70 +19,66 @@ class PerformanceTasks final {
   PerformanceTasks(DeviceWorker& worker, DpiCache& cache)
       : worker_(worker), context_(worker.Context()), cache_(cache) {}
 
-  int Profile() const { return context_.state.current_profile; }
-
-  bool Write(ReportPacket packet, std::size_t length) { return worker_.WriteCommand(packet, length); }
-
-  // Sends the profile's active light mode; nothing when it has no row. A
-  // profile whose rows the lighting page never created gets the defaults
-  // first, since the whole profile may be written before the page loads.
-  bool WriteLightMode() {
+  // The profile's active light mode; nothing when it has no row. A profile
+  // whose rows the lighting page never created gets the defaults first,
+  // since the whole profile may be sent before the page loads.
+  std::vector<ImagePayload> LightMode(int profile) {
+    if (!context_.model.Get().light_page_shown) return {};
     ConfigStore& store = context_.store;
+    EnsureDefaultLightRows(store, profile, context_.model.Get().light_modes);
     LightSetting row;
-    {
-      const ConfigStore::Lock lock = store.Hold();
-      EnsureDefaultLightRows(store, Profile(), context_.model.Get().light_modes);
-      const int mode = LoadActiveLightMode(store, Profile());
-      if (!LoadLightRow(store, Profile(), mode, row)) return false;
-    }
+    if (!LoadLightRow(store, profile, LoadActiveLightMode(store, profile), row)) return {};
     context_.state.current_light_mode = row.mode;
-    return Write(BuildLightingCommand(row), report::kPacketSize);
+    return {PacketPayload(BuildLightingCommand(row), report::kPacketSize)};
   }
 
-  bool WriteDpiLevels() {
-    return Write(BuildDpiLevelsCommand(CurrentSensorRow(context_.state), DpiCommandValues(context_.store, Profile())),
-                 report::kShortPacketSize);
+  std::vector<ImagePayload> DpiLevels(int profile) {
+    return {PacketPayload(
+        BuildDpiLevelsCommand(CurrentSensorRow(context_.state), DpiCommandValues(context_.store, profile)),
+        report::kShortPacketSize)};
   }
 
-  bool WriteDpiColours() {
-    return Write(BuildDpiColoursCommand(DpiCommandColours(context_.store, Profile())), report::kPacketSize);
+  std::vector<ImagePayload> DpiColours(int profile) {
+    return {PacketPayload(BuildDpiColoursCommand(DpiCommandColours(context_.store, profile)), report::kPacketSize)};
   }
 
   // A stored code that is no report rate is not sent.
-  bool WriteReportRate() {
-    const auto rate = RateOfCode(ConfigInt(context_.store, Profile(), ConfigKey::kReportRate));
-    return rate && Write(BuildReportRateCommand(rate->code), report::kPacketSize);
+  std::vector<ImagePayload> ReportRate(int profile) {
+    const auto rate = RateOfCode(ConfigInt(context_.store, profile, ConfigKey::kReportRate));
+    if (!rate) return {};
+    return {PacketPayload(BuildReportRateCommand(rate->code), report::kPacketSize)};
   }
 
-  bool WriteSensorSettings() {
+  std::vector<ImagePayload> SensorSettings(int profile) {
     ConfigStore& store = context_.store;
-    const ConfigStore::Lock lock = store.Hold();
-    return Write(BuildSensorCommand(ConfigInt(store, Profile(), ConfigKey::kLiftOffHeight),
-                                    ConfigInt(store, Profile(), ConfigKey::kSensorFlag)),
-                 report::kPacketSize);
+    return {PacketPayload(BuildSensorCommand(ConfigInt(store, profile, ConfigKey::kLiftOffHeight),
+                                             ConfigInt(store, profile, ConfigKey::kSensorFlag)),
+                          report::kPacketSize)};
   }
 
-  bool WritePowerSettings() {
-    return Write(BuildPowerCommand(StoredPowerValues(context_.store, Profile())), report::kPacketSize);
+  std::vector<ImagePayload> PowerSettings(int profile) {
+    return {PacketPayload(BuildPowerCommand(StoredPowerValues(context_.store, profile)), report::kPacketSize)};
   }
 
-  // The mouse restores its lighting; what it then has is read back. The
-  // restore's own answer is not needed, the read tells the outcome.
+  // The mouse restores its lighting; what it then has is read back, and the
+  // lighting of the database goes to it again (the read-back tells the mode,
+  // brightness and speed, not the colours). The restore's own answer is not
+  // needed, the read tells the outcome.
   bool ResetLightingOnMouse() {
     ReportPacket packet = BuildRestoreLightingCommand();
     // The stored lighting follows the mouse only when it took the restore.
-    if (!Write(packet, report::kShortPacketSize)) return false;
+    if (!worker_.WriteCommand(packet, report::kShortPacketSize)) return false;
+    worker_.ForgetHeld({.command = report::kLighting});
     context_.sleeper.SleepFor(kRestoreSettleTime);
     const bool read = worker_.ReadLightingBack();
     context_.events.RefreshPages(kLightingPage);
-    return read;
+    return worker_.Reconcile() && read;
   }
 
   bool ResetDpiToModel() {
-    ReadModelDpiDefaults(context_.sources, context_.store, Profile());
+    ReadModelDpiDefaults(context_.sources, context_.store, context_.state.current_profile);
     context_.events.RefreshPages(kPerformancePage);
-    const bool levels = WriteDpiLevels();
-    return WriteDpiColours() && levels;
+    return worker_.Reconcile();
   }
 
   void DpiButton(int count, int index) { HandleDpiNotification(context_.store, context_.state, cache_, count, index); }
@@ -97,18 +93,17 @@ class PerformanceTasks final {
 
 void RegisterPerformanceHandlers(DeviceWorker& worker, DpiCache& dpi_cache) {
   auto tasks = std::make_shared<PerformanceTasks>(worker, dpi_cache);
-  auto bind = [tasks](bool (PerformanceTasks::*operation)()) {
-    return [tasks, operation] { return ((*tasks).*operation)(); };
+  auto part = [tasks](std::vector<ImagePayload> (PerformanceTasks::*build)(int)) {
+    return [tasks, build](int profile) { return ((*tasks).*build)(profile); };
   };
-  worker.Register(kTaskLighting, bind(&PerformanceTasks::WriteLightMode));
-  worker.Register(kTaskDpiLevels, bind(&PerformanceTasks::WriteDpiLevels));
-  worker.Register(kTaskDpiColours, bind(&PerformanceTasks::WriteDpiColours));
-  worker.Register(kTaskReportRate, bind(&PerformanceTasks::WriteReportRate));
-  worker.Register(kTaskSensor, bind(&PerformanceTasks::WriteSensorSettings));
-  worker.Register(kTaskPower, bind(&PerformanceTasks::WritePowerSettings));
-  worker.Register(kTaskResponseTime, bind(&PerformanceTasks::WritePowerSettings));
-  worker.Register(kTaskLightingRestore, bind(&PerformanceTasks::ResetLightingOnMouse));
-  worker.Register(kTaskDpiReset, bind(&PerformanceTasks::ResetDpiToModel));
+  worker.AddImagePart(ImagePart::kLighting, part(&PerformanceTasks::LightMode));
+  worker.AddImagePart(ImagePart::kDpiLevels, part(&PerformanceTasks::DpiLevels));
+  worker.AddImagePart(ImagePart::kDpiColours, part(&PerformanceTasks::DpiColours));
+  worker.AddImagePart(ImagePart::kReportRate, part(&PerformanceTasks::ReportRate));
+  worker.AddImagePart(ImagePart::kSensor, part(&PerformanceTasks::SensorSettings));
+  worker.AddImagePart(ImagePart::kPower, part(&PerformanceTasks::PowerSettings));
+  worker.Register(kTaskLightingRestore, [tasks] { return tasks->ResetLightingOnMouse(); });
+  worker.Register(kTaskDpiReset, [tasks] { return tasks->ResetDpiToModel(); });
   worker.OnDpiButton([tasks](int count, int index) { tasks->DpiButton(count, index); });
 }
 

@@ -6,10 +6,10 @@ namespace korvane {
 
 class DeviceWorker;
 
-// Registers the worker's handlers of the DPI, report-rate, sensor, power and
-// lighting tasks (8 to 14, 17, 18) and of the mouse's DPI button report.
-// Each handler builds its command from the current profile in the
-// database; the write-everything task (5) runs them in its own order.
+// Adds the lighting, DPI, report-rate, sensor and power parts of the mouse
+// image to the worker (each builds its command from a profile in the
+// database), and registers the lighting restore (17), the DPI reset (18)
+// and the handling of the mouse's DPI button report.
 void RegisterPerformanceHandlers(DeviceWorker& worker, DpiCache& dpi_cache);
 
 }  // namespace korvane

@@ -42,6 +42,12 @@ bool LoadKeyAssignment(ConfigStore& store, int profile, int key_code, KeyAssignm
                     {profile, kReadLayer, key_code}, [&](const SQLiteStatement& row) { record = ReadKeyRow(row); });
 }
 
+bool MacroPlayedByAButton(ConfigStore& store, int macro_id) {
+  constexpr int kMacroFunction = 4;
+  return ReadOneRow(store, "SELECT key_id FROM t_key_macro_data WHERE macro_type = ? and macro_value = ? LIMIT 1",
+                    {kMacroFunction, macro_id}, [](const SQLiteStatement&) {});
+}
+
 bool StoreKeyDescription(ConfigStore& store, int profile, int key_code, const std::string& text) {
   return RunWrite(store,
                   "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and fn_layer = ? and key_code = ?",

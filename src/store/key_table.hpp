@@ -28,4 +28,8 @@ int LoadKeyAssignments(ConfigStore& store, int profile, std::vector<KeyAssignmen
 
 bool DeleteProfileKeys(ConfigStore& store, int profile);
 
+// Whether a button of any profile plays the macro (a row of function type 4
+// whose macro_value is its id).
+bool MacroPlayedByAButton(ConfigStore& store, int macro_id);
+
 }  // namespace korvane

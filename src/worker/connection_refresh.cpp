@@ -45,6 +45,9 @@ void DeviceWorker::RescanDevices() {
 }
 
 void DeviceWorker::RefreshConnectionState() {
+  // Another mouse, or the same one after it was away: nothing is known of
+  // what it holds.
+  sync_.Forget();
   ConnectionState& state = context_.state;
   DeviceManager& manager = context_.manager;
   const int type = state.current_type;
@@ -112,7 +115,7 @@ bool DeviceWorker::ConnectionRefresh(TaskCode code) {
   if (context_.manager.GetConnectionMode() < 0) return false;
   context_.events.RefreshPages(kProfilePage | DevicePages());
   if (!ReadBackSettings(false)) return false;
-  SendPendingChanges();
+  SyncAfterConnection();
   context_.events.RefreshPages(DevicePages() | kSettingsPage);
   if (const auto check = handlers_.find(kTaskCheckFirmware); check != handlers_.end()) check->second();
   return true;
@@ -124,12 +127,13 @@ bool DeviceWorker::RemovalRefresh() {
   RefreshConnectionState();
   if (context_.manager.GetConnectionMode() < 0) return false;
   if (!ReadBackSettings(false)) return false;
-  SendPendingChanges();
+  SyncAfterConnection();
   context_.events.RefreshPages(DevicePages() | kSettingsPage);
   return true;
 }
 
 bool DeviceWorker::SelectionRefresh() {
+  sync_.Forget();
   context_.events.RefreshPages(kProfilePage | DevicePages());
   if (!ReadBackSettings(false)) return false;
   context_.events.RefreshPages(DevicePages() | kSettingsPage);
@@ -142,6 +146,8 @@ void DeviceWorker::HandleLinkReport(const ReportBytes& report, int device_type) 
   ConnectionState& state = context_.state;
   DeviceManager& manager = context_.manager;
   context_.events.CloseTransientWindows();
+  // The mouse that links may have been changed while it was away.
+  sync_.Forget();
   if (link->linked) {
     // The mouse may have linked after start-up: its device information is
     // read again, or the read-back would see the receiver's old answer.
@@ -158,7 +164,7 @@ void DeviceWorker::HandleLinkReport(const ReportBytes& report, int device_type) 
     context_.events.DeviceViewChanged(true, true);
     context_.events.RefreshPages(DevicePages());
     if (ReadBackSettings(true)) {
-      SendPendingChanges();
+      SyncAfterConnection();
       context_.events.RefreshPages(DevicePages() | kSettingsPage);
     }
   } else {
@@ -183,22 +189,19 @@ void DeviceWorker::HandleLinkReport(const ReportBytes& report, int device_type) 
 // it, and it is remembered (in the application settings, so another run of
 // the program sends it too) until the mouse is back.
 void DeviceWorker::AfterWriteFailure() {
-  const int type = context_.state.current_type;
-  if (type <= 0) return;
-  context_.settings.WriteAppSetting(PendingChangeKey(type), "1");
+  if (context_.state.current_type <= 0) return;
+  MarkChangePending();
   context_.events.StatusChanged(text_id::kChangeNotTaken);
+}
+
+void DeviceWorker::MarkChangePending() {
+  const int type = context_.state.current_type;
+  if (type > 0) context_.settings.WriteAppSetting(PendingChangeKey(type), "1");
 }
 
 bool DeviceWorker::ChangePending() const {
   const int type = context_.state.current_type;
   return type > 0 && context_.settings.ReadAppSetting(PendingChangeKey(type)) != 0;
-}
-
-void DeviceWorker::SendPendingChanges() {
-  if (!ChangePending()) return;
-  if (!WriteEverything()) return;
-  context_.settings.WriteAppSetting(PendingChangeKey(context_.state.current_type), "0");
-  context_.events.StatusChanged(context_.state.StatusText());
 }
 
 std::string PendingChangeKey(int device_type) { return "PendingWrite" + std::to_string(device_type); }

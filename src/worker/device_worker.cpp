@@ -29,7 +29,13 @@ void DeviceWorker::Start() {
   if (thread_.joinable()) thread_.join();
   thread_ = std::thread([this] {
     while (running_) {
-      context_.wake.WaitUntil([this] { return !running_ || HasWork(); });
+      // A retry of what the mouse did not take is due at a time of its own.
+      const auto ready = [this] { return !running_ || HasWork(); };
+      if (const auto retry = sync_.RetryAt()) {
+        context_.wake.WaitUntil(ready, *retry);
+      } else {
+        context_.wake.WaitUntil(ready);
+      }
       // Marked active before running_ is checked again, so Stop either sees
       // the step or the step is not run.
       step_active_ = true;
@@ -69,6 +75,11 @@ bool DeviceWorker::RunStep() {
     RunTask(*code);
     return true;
   }
+  if (RetryDue()) {
+    store_failures_at_task_start_ = context_.store.Failures();
+    Reconcile();
+    return true;
+  }
   if (!context_.state.notify_polling) return false;
   DispatchNotification();
   return true;
@@ -91,6 +102,16 @@ void DeviceWorker::RunTask(TaskCode code) {
     case kTaskWriteProfile:
       succeeded = WriteEverything();
       break;
+    case kTaskButtons:
+    case kTaskLighting:
+    case kTaskDpiLevels:
+    case kTaskDpiColours:
+    case kTaskReportRate:
+    case kTaskSensor:
+    case kTaskPower:
+    case kTaskResponseTime:
+      succeeded = Reconcile();
+      break;
     case kTaskFactoryReset:
       succeeded = FactoryReset();
       break;
@@ -108,7 +129,8 @@ void DeviceWorker::DispatchNotification() {
   int device_type = 0;
   context_.manager.ReadNotification(report, device_type);
   if (const auto dpi = DecodeDpiReport(report)) {
-    if (dpi_handler_) dpi_handler_(dpi->count, dpi->index);
+    // The mouse holds the levels it reports, as the database now does.
+    if (dpi_handler_) FollowMouse(ImagePart::kDpiLevels, [&] { dpi_handler_(dpi->count, dpi->index); });
     context_.events.DpiButtonPressed(dpi->count, dpi->index);
   } else if (report[0] == report::kLinkReport) {
     HandleLinkReport(report, device_type);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,8 @@
 #include "device/sleeper.hpp"
 #include "profiles/model_loader.hpp"
 #include "worker/connection_state.hpp"
+#include "worker/mouse_image.hpp"
+#include "worker/mouse_sync.hpp"
 #include "worker/task_queue.hpp"
 #include "worker/worker_events.hpp"
 
@@ -46,7 +49,16 @@ struct WorkerContext {
 // until a task is queued or a report arrives, so it costs nothing while
 // nothing happens.
 //
-// Codes 1 to 5 and 20 are built in; the feature code registers the handler of
+// The worker keeps the mouse holding what the settings database says. Each
+// feature adds its part of the mouse image (the payload of every write
+// command, built from the database for the active profile); the worker
+// keeps what the connected mouse acknowledged and, after every change,
+// profile switch, reset, connection or link, sends exactly the payloads
+// that differ, in image order. While the mouse stays reachable and something
+// is not on it yet, it tries again after 1, 2, 4 ... 30 s.
+//
+// Codes 1 to 6, 8 to 14 and 20 are built in (the setting tasks all bring the
+// mouse in line with the image); the feature code registers the handler of
 // every other code it owns. An unknown code does nothing.
 class DeviceWorker final {
  public:
@@ -64,6 +76,13 @@ class DeviceWorker final {
 
   void Register(TaskCode code, Handler handler);
   void OnDpiButton(DpiHandler handler);
+  // Adds a part of the mouse image; parts are sent in ImagePart order.
+  void AddImagePart(ImagePart part, ImageBuilder builder);
+  // Whether a connection or a link sends the image at once (the desktop
+  // application); otherwise only a change or a pending change does
+  // (korvanectl, whose reading commands never write).
+  void SetSyncOnConnection(bool sync) { sync_on_connection_ = sync; }
+  void SetRetrySchedule(RetrySchedule schedule) { sync_.SetSchedule(schedule); }
 
   // Starting twice is a no-op. Stop waits at most 1000 ms for the current
   // step to end and discards the queued codes. It returns whether the worker
@@ -94,11 +113,24 @@ class DeviceWorker final {
   // done again the next time.
   bool ReadBackSettings(bool link_variant);
 
+  // The mouse image of a profile, built from the database under its lock;
+  // what the mouse should hold while that profile is active.
+  MouseImage ImageOf(int profile);
+  // Sends the payloads of the image the mouse does not hold, in order,
+  // stopping at the first it does not acknowledge; true when the mouse now
+  // holds the whole image. Nothing is sent while no mouse is reachable.
+  bool Reconcile();
+  // What the last pass over the image left unacknowledged; any thread.
+  std::vector<PayloadKey> Unacknowledged() const { return sync_.Unacknowledged(); }
+
   // A write the mouse did not acknowledge: the change is remembered as
   // pending for the current model and the user is told.
   void AfterWriteFailure();
   // Whether a change of the current model waits to be sent.
   bool ChangePending() const;
+  // The mouse changed this payload on its own (a restore): it is no longer
+  // known to be held, and the next pass sends it.
+  void ForgetHeld(const PayloadKey& key) { sync_.Forget(key); }
 
   // Asks the mouse for its lighting effect (command 0x15) and stores it as
   // the read-back does; false when the mouse did not answer.
@@ -119,9 +151,21 @@ class DeviceWorker final {
   void RefreshConnectionState();
   void HandleLinkReport(const ReportBytes& report, int device_type);
   bool WriteEverything();
-  // Writes the whole profile when a change is pending and clears the mark
-  // once the mouse took it.
-  void SendPendingChanges();
+  // After a connection or a link nothing is known of what the mouse holds;
+  // the image goes out when the desktop keeps the mouse in sync or a change
+  // is pending.
+  void SyncAfterConnection();
+  bool SendPayload(const ImagePayload& payload);
+  // The image of the active profile; nullopt when a statement of the store
+  // failed during the task (the payloads could carry zeros).
+  std::optional<MouseImage> BuildImage();
+  // Tells the user and the pending mark how the pass ended.
+  void TellSync(bool in_sync);
+  void MarkChangePending();
+  bool RetryDue() const;
+  // The part as the mouse holds it when it held it before the database
+  // changed with the mouse (its own DPI button).
+  void FollowMouse(ImagePart part, const std::function<void()>& change);
   bool FactoryReset();
   void LoadModel();
   unsigned DevicePages() const;
@@ -130,6 +174,9 @@ class DeviceWorker final {
 
   WorkerContext context_;
   std::map<TaskCode, Handler> handlers_;
+  std::map<ImagePart, ImageBuilder> image_parts_;
+  MouseSync sync_;
+  bool sync_on_connection_ = true;
   DpiHandler dpi_handler_;
   std::atomic<bool> running_{false};
   std::atomic<bool> step_active_{false};

@@ -15,13 +15,7 @@ constexpr int kProfilesWithButtonRows = 5;
 bool DeviceWorker::WriteEverything() {
   const bool lighting = context_.model.Get().light_page_shown;
   context_.events.RefreshPages(kKeyPage | kPerformancePage | (lighting ? kLightingPage : 0u));
-  bool succeeded = true;
-  for (const TaskCode code :
-       {kTaskButtons, kTaskLighting, kTaskDpiLevels, kTaskDpiColours, kTaskReportRate, kTaskSensor, kTaskPower}) {
-    if (code == kTaskLighting && !lighting) continue;
-    if (const auto it = handlers_.find(code); it != handlers_.end()) succeeded = it->second() && succeeded;
-  }
-  return succeeded;
+  return Reconcile();
 }
 
 bool DeviceWorker::FactoryReset() {
@@ -37,7 +31,10 @@ bool DeviceWorker::FactoryReset() {
   context_.events.RefreshPages(kKeyPage | kMacroPage | (lighting ? kLightingPage : 0u));
   ReadModelDefaults(context_.sources, context_.store, 1);
   context_.events.RefreshPages(kPerformancePage | (lighting ? kLightingPage : 0u));
-  return true;
+  // The mouse went back to its factory settings; it gets what the database
+  // now says.
+  sync_.Forget();
+  return Reconcile();
 }
 
 }  // namespace korvane

@@ -42,6 +42,11 @@ class WorkerEvents {
   // The worker finished a task; succeeded tells whether its writes were
   // acknowledged (or, for a refresh, whether a mouse was reachable).
   virtual void TaskFinished(TaskCode code, bool succeeded) = 0;
+  // A pass of the worker over the mouse image ended: the mouse holds all of
+  // it, or something is not on the mouse yet (DeviceWorker::Unacknowledged
+  // says what). A pass runs after each task that writes settings and at
+  // each retry.
+  virtual void MouseSyncChanged(bool in_sync) { (void)in_sync; }
 };
 
 }  // namespace korvane

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "buttons/pending_macro.hpp"
 #include "store/key_table.hpp"
 #include "store/macro_table.hpp"
 #include "store/profile_table.hpp"
@@ -49,8 +48,7 @@ class ButtonAssignmentsTest : public StoreTest {
   ConnectionState state_;
   WakeSignal wake_;
   TaskQueue queue_{wake_};
-  PendingMacro pending_;
-  ButtonTarget target_{store_, state_, queue_, pending_};
+  ButtonTarget target_{store_, state_, queue_};
 };
 
 TEST_F(ButtonAssignmentsTest, ThePrimaryButtonRefusesEveryAssignmentAndNothingChanges) {
@@ -65,7 +63,6 @@ TEST_F(ButtonAssignmentsTest, ThePrimaryButtonRefusesEveryAssignmentAndNothingCh
   for (const AssignResult result : results) EXPECT_EQ(result, AssignResult::kPrimaryButton);
   EXPECT_TRUE(Rows().empty());
   EXPECT_TRUE(Queued().empty());
-  EXPECT_EQ(pending_.Take(), -1);
 }
 
 TEST_F(ButtonAssignmentsTest, AnAssignmentReplacesTheButtonsRowAndQueuesTheTable) {
@@ -89,12 +86,10 @@ TEST_F(ButtonAssignmentsTest, KeyCombinationsNeedAKeyOrAModifier) {
   EXPECT_EQ(Queued(), (std::vector<int>{kTaskButtons}));
 }
 
-TEST_F(ButtonAssignmentsTest, AMacroIsMarkedToBeSentUnlessTheMouseCannotTakeIt) {
+TEST_F(ButtonAssignmentsTest, AMacroIsAssignedUnlessTheMouseCannotTakeIt) {
   EXPECT_EQ(AssignFunction(target_, 4, kFunctionMacro, MacroOf(101), "Custom 1"), AssignResult::kStored);
-  EXPECT_EQ(pending_.Take(), 4);
   EXPECT_EQ(AssignFunction(target_, 5, kFunctionMacro, MacroOf(102), "Custom 2"), AssignResult::kMacroTooLong);
   EXPECT_EQ(Rows().size(), 1u);
-  EXPECT_EQ(pending_.Take(), -1);
   EXPECT_EQ(Queued(), (std::vector<int>{kTaskButtons}));
 }
 

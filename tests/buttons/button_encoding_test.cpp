@@ -28,7 +28,7 @@ Bytes EntryOf(const ButtonTable& table, int key_code) {
 }
 
 TEST(ButtonTableTest, FrameWithoutAssignmentsCarriesTheDefaultsOfButtonsZeroToEight) {
-  ReportPacket packet = BuildButtonTableCommand(BuildButtonTable({}, NoMacro));
+  ReportPacket packet = BuildButtonTableCommand(BuildButtonTable({}, {}, NoMacro));
   packet.StoreChecksum();
   const Bytes expected{0x00, 0x09, 0x00, 0x01, 0x0F,                                            // header
                        0x10, 0x01, 0x00, 0x10, 0x02, 0x00, 0x10, 0x04, 0x00, 0x10, 0x08, 0x00,  // 0-3
@@ -50,6 +50,11 @@ TEST(ButtonTableTest, EachFunctionTypeEncodesItsEntry) {
       {"right Win alone", Assign(3, 2, 0xE7, 0), {0x70, 0x80, 0x00}},
       {"Ctrl+Shift+A", Assign(3, 2, 0x04, 3), {0x70, 0x03, 0x04}},
       {"Shift alone as modifier bits", Assign(3, 2, 0, 2), {0x70, 0x02, 0x00}},
+      {"Num 3 is the usage 5B, no Win key", Assign(3, 2, 0x5B, 0), {0x70, 0x00, 0x5B}},
+      {"Num 4 is the usage 5C, no right Win key", Assign(3, 2, 0x5C, 0), {0x70, 0x00, 0x5C}},
+      {"Shift+Num 3", Assign(3, 2, 0x5B, 2), {0x70, 0x02, 0x5B}},
+      {"Ctrl+right Win folds into the modifiers", Assign(3, 2, 0xE7, 1), {0x70, 0x81, 0x00}},
+      {"Shift+right Shift", Assign(3, 2, 0xE5, 2), {0x70, 0x22, 0x00}},
       {"mouse middle", Assign(3, 1, 2), {0x10, 0x04, 0x00}},
       {"mouse triple", Assign(3, 1, 4), {0x30, 0x32, 0x03}},
       {"wheel down", Assign(3, 1, 8), {0x20, 0xFF, 0x00}},
@@ -75,7 +80,7 @@ TEST(ButtonTableTest, EachFunctionTypeEncodesItsEntry) {
       {"missing macro keeps the default", Assign(3, 4, 42), {0x10, 0x08, 0x00}},
   };
   for (const EntryCase& c : cases) {
-    const ButtonTable table = BuildButtonTable(std::vector{c.assignment}, NoMacro);
+    const ButtonTable table = BuildButtonTable({}, std::vector{c.assignment}, NoMacro);
     EXPECT_EQ(EntryOf(table, c.assignment.key_code), c.entry) << c.what;
   }
 }
@@ -87,7 +92,8 @@ TEST(ButtonTableTest, MacroEntriesCarryTheButtonAndThePlayBits) {
   const SendableMacro macros = [&](int id) -> const MacroHeader* {
     return id == 7 ? &times : id == 8 ? &hold : id == 9 ? &toggle : nullptr;
   };
-  const ButtonTable table = BuildButtonTable(std::vector{Assign(4, 4, 7), Assign(5, 4, 8), Assign(6, 4, 9)}, macros);
+  const ButtonTable table =
+      BuildButtonTable({}, std::vector{Assign(4, 4, 7), Assign(5, 4, 8), Assign(6, 4, 9)}, macros);
   EXPECT_EQ(EntryOf(table, 4), (Bytes{0x90, 0x24, 0x03}));
   EXPECT_EQ(EntryOf(table, 5), (Bytes{0x90, 0x45, 0x00}));
   EXPECT_EQ(EntryOf(table, 6), (Bytes{0x90, 0x16, 0x00}));
@@ -95,10 +101,23 @@ TEST(ButtonTableTest, MacroEntriesCarryTheButtonAndThePlayBits) {
 
 TEST(ButtonTableTest, ButtonsOutsideTheTableChangeNothingAndLaterRowsWin) {
   const ButtonTable defaults = DefaultButtonTable();
-  EXPECT_EQ(BuildButtonTable(std::vector{Assign(20, 9, 1), Assign(-1, 9, 1)}, NoMacro), defaults);
-  const ButtonTable table = BuildButtonTable(std::vector{Assign(19, 9, 1), Assign(1, 9, 1), Assign(1, 1, 1)}, NoMacro);
+  EXPECT_EQ(BuildButtonTable({}, std::vector{Assign(20, 9, 1), Assign(-1, 9, 1)}, NoMacro), defaults);
+  const ButtonTable table =
+      BuildButtonTable({}, std::vector{Assign(19, 9, 1), Assign(1, 9, 1), Assign(1, 1, 1)}, NoMacro);
   EXPECT_EQ(EntryOf(table, 19), (Bytes{0x60, 0x00, 0x00}));
   EXPECT_EQ(EntryOf(table, 1), (Bytes{0x10, 0x01, 0x00}));
+}
+
+// A model whose buttons 6 and 7 are DPI + and DPI - by default: a table
+// without rows for them makes them so, and a stored row still wins.
+TEST(ButtonTableTest, ButtonsWithoutARowDoWhatTheModelSays) {
+  const std::vector defaults{Assign(0, 1, 1), Assign(5, 5, 3), Assign(6, 5, 1), Assign(7, 5, 2)};
+  const ButtonTable table = BuildButtonTable(defaults, {}, NoMacro);
+  EXPECT_EQ(EntryOf(table, 0), (Bytes{0x10, 0x01, 0x00}));
+  EXPECT_EQ(EntryOf(table, 5), (Bytes{0x40, 0x01, 0x00}));
+  EXPECT_EQ(EntryOf(table, 6), (Bytes{0x40, 0x02, 0x00}));
+  EXPECT_EQ(EntryOf(table, 7), (Bytes{0x40, 0x03, 0x00}));
+  EXPECT_EQ(EntryOf(BuildButtonTable(defaults, std::vector{Assign(7, 9, 1)}, NoMacro), 7), (Bytes{0x60, 0x00, 0x00}));
 }
 
 std::string Text(int id) { return "T" + std::to_string(id); }

@@ -24,9 +24,9 @@ TEST(KeyUsageTest, VirtualKeysMapToKeyboardUsages) {
   for (const auto& [key, usage] : cases) EXPECT_EQ(VirtualKeyToUsage(key), usage) << std::hex << key;
 }
 
-TEST(KeyUsageTest, ModifierBitsComeFromKeysAndUsagesAlike) {
-  const std::pair<int, int> cases[] = {{0xA2, 0x01}, {0xE0, 0x01}, {0xA0, 0x02}, {0xE5, 0x20}, {0x5B, 0x08},
-                                       {0x5C, 0x80}, {0xE7, 0x80}, {0, 0},       {0x04, 0x04}, {0x41, 0x41}};
+TEST(KeyUsageTest, ModifierBitsComeFromModifierKeysOnly) {
+  const std::pair<int, int> cases[] = {{0xA2, 0x01}, {0xA0, 0x02}, {0xA1, 0x20}, {0x5B, 0x08}, {0x5C, 0x80},
+                                       {0, 0},       {0x04, 0x04}, {0x41, 0x41}, {0xE0, 0xE0}};
   for (const auto& [code, bit] : cases) EXPECT_EQ(ModifierBit(code), bit) << std::hex << code;
   EXPECT_EQ(SpecialKeyName(0x5C), "RWindows");
   EXPECT_EQ(SpecialKeyName(0x6C), "Num Enter");

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "buttons/button_functions.hpp"
 #include "catalog/model_definition.hpp"
 #include "common/text.hpp"
 #include "performance/lighting_model.hpp"
@@ -30,6 +32,7 @@ class ProfileFilesTest : public test::StoreTest {
     }
     rules_.buttons = {0, 1, 2, 3, 4, 5};
     rules_.rate_capability = 7;
+    rules_.light_modes = {true, true, true, true, false, true};
   }
 
   std::string Setting(int profile, ConfigKey key) {
@@ -44,8 +47,9 @@ class ProfileFilesTest : public test::StoreTest {
     return keys;
   }
 
+  // Why nothing was read; empty when it was.
   std::string Import(const std::string& document, const std::string& title = "gaming") {
-    return ImportProfileDocument(store_, 2, document, title, rules_);
+    return ImportProfileDocument(store_, 2, document, title, rules_).problem;
   }
 
   ProfileRules rules_;
@@ -146,6 +150,69 @@ TEST_F(ProfileFilesTest, HostileValuesNeverReachTheStore) {
   EXPECT_EQ(Setting(2, ConfigKey::kButtonRespondTime), "20");
 }
 
+// A profile whose lighting page was never shown has no lighting rows yet
+// (a fresh database): the import makes them and takes the file's lighting.
+TEST_F(ProfileFilesTest, LightingReachesAProfileWithoutLightingRows) {
+  ASSERT_EQ(AddProfile(store_, {.profile = 3, .name = "Profile 3"}), 3);
+  const ProfileImport import = ImportProfileDocument(
+      store_, 3,
+      "<profile><profileinfo><Lightitems lightmode='2'><item light_mode='2' brightness='3' speed='1' "
+      "color_value1='255'/></Lightitems></profileinfo></profile>",
+      "backup", rules_);
+  ASSERT_EQ(import.problem, "");
+  EXPECT_TRUE(import.left_out.empty());
+  EXPECT_EQ(LoadActiveLightMode(store_, 3), 2);
+  LightSetting light;
+  ASSERT_TRUE(LoadLightRow(store_, 3, 2, light));
+  EXPECT_EQ(light.brightness, 3);
+  EXPECT_EQ(light.color_value[0], 255);
+}
+
+// Each button value is held to what the buttons page could have stored for
+// its function type; a value with no counterpart keeps the button's stored
+// function and is named.
+TEST_F(ProfileFilesTest, ButtonValuesFollowThePagesRules) {
+  rules_.button_values = HeldToPageRules;
+  StoreKeyAssignment(store_, {.profile = 2, .key_code = 3, .macro_type = 9, .macro_value = 1, .macro_desc = "Off"});
+  struct Case {
+    const char* item;
+    std::optional<KeyAssignment> stored;  // button 3 afterwards
+  };
+  const Case cases[] = {
+      {"macro_type='7' macro_value='300' macro_value2='7'",
+       KeyAssignment{.macro_type = 7, .macro_value = 255, .macro_value2 = 7}},
+      {"macro_type='7' macro_value='1' macro_value2='999'",
+       KeyAssignment{.macro_type = 7, .macro_value = 5, .macro_value2 = 255}},
+      {"macro_type='2' macro_value='91' macro_value2='0'", KeyAssignment{.macro_type = 2, .macro_value = 0x5B}},
+      {"macro_type='2' macro_value='4096' macro_value2='0'", std::nullopt},
+      {"macro_type='2' macro_value='0' macro_value2='0'", std::nullopt},
+      {"macro_type='1' macro_value='99'", std::nullopt},
+      {"macro_type='5' macro_value='2'", KeyAssignment{.macro_type = 5, .macro_value = 2}},
+      {"macro_type='9' macro_value='7'", KeyAssignment{.macro_type = 9, .macro_value = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const ProfileImport import =
+        ImportProfileDocument(store_, 2,
+                              std::string("<profile><profileinfo><keyitems><item key_code='3' ") + c.item +
+                                  "/></keyitems></profileinfo></profile>",
+                              "gaming", rules_);
+    const auto keys = Keys(2);
+    ASSERT_EQ(keys.size(), 1u);
+    if (c.stored) {
+      EXPECT_TRUE(import.left_out.empty());
+      EXPECT_EQ(keys[0].macro_type, c.stored->macro_type);
+      EXPECT_EQ(keys[0].macro_value, c.stored->macro_value);
+      EXPECT_EQ(keys[0].macro_value2, c.stored->macro_value2);
+    } else {
+      ASSERT_EQ(import.left_out.size(), 1u);
+      EXPECT_EQ(import.left_out[0].rfind("key_code 3 (", 0), 0u) << import.left_out[0];
+      EXPECT_EQ(keys[0].macro_desc, "Off") << "the stored function stays";
+    }
+    StoreKeyAssignment(store_, {.profile = 2, .key_code = 3, .macro_type = 9, .macro_value = 1, .macro_desc = "Off"});
+  }
+}
+
 TEST_F(ProfileFilesTest, UnreadableFilesChangeNothing) {
   const auto folder = dir_.path() / "files";
   std::filesystem::create_directories(folder);
@@ -161,9 +228,9 @@ TEST_F(ProfileFilesTest, UnreadableFilesChangeNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(folder / c.name) << c.content;
-    EXPECT_EQ(ImportProfileFile(store_, 2, folder / c.name, rules_).rfind(c.problem, 0), 0u);
+    EXPECT_EQ(ImportProfileFile(store_, 2, folder / c.name, rules_).problem.rfind(c.problem, 0), 0u);
   }
-  EXPECT_EQ(ImportProfileFile(store_, 2, folder, rules_), "not a regular file");
+  EXPECT_EQ(ImportProfileFile(store_, 2, folder, rules_).problem, "not a regular file");
   std::string name;
   GetProfileName(store_, 2, name);
   EXPECT_EQ(name, "Profile 2");

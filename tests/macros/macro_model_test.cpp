@@ -168,9 +168,9 @@ TEST_F(MacroStore, CreateStoreAndRenameKeepTheListAndTheButtonsInStep) {
 
   EventList list;
   InsertKeyStroke(list, std::nullopt, kKeyA, "A", 5);
-  ASSERT_TRUE(StoreEventList(store_, macro, list));
+  ASSERT_EQ(StoreEventList(store_, macro, list), EventListStored::kStored);
   list.resize(2);
-  ASSERT_TRUE(StoreEventList(store_, macro, list));
+  ASSERT_EQ(StoreEventList(store_, macro, list), EventListStored::kStored);
   std::vector<MacroEvent> stored;
   LoadEventRows(store_, macro, stored);
   ASSERT_EQ(stored.size(), 2u) << "the list replaces the events";
@@ -189,6 +189,16 @@ TEST_F(MacroStore, CreateStoreAndRenameKeepTheListAndTheButtonsInStep) {
   EXPECT_EQ(row.macro_desc, "Spray ✦");
   ASSERT_TRUE(LoadKeyAssignment(store_, 2, 3, row));
   EXPECT_EQ(row.macro_desc, "Custom 4") << "another profile keeps its text";
+
+  // Past the mouse's 101 steps, a macro a button plays keeps its events;
+  // one that no button plays takes them.
+  EventList long_list;
+  for (int i = 0; i < 51; ++i) InsertKeyStroke(long_list, std::nullopt, kKeyA, "A", 100 + 3 * i);
+  EXPECT_EQ(StoreEventList(store_, macro, long_list), EventListStored::kTooLongForItsButton);
+  LoadEventRows(store_, macro, stored);
+  EXPECT_EQ(stored.size(), 2u);
+  const int unassigned = CreateMacro(store_, text, 4);
+  EXPECT_EQ(StoreEventList(store_, unassigned, long_list), EventListStored::kStored);
 }
 
 }  // namespace

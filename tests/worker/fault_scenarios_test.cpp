@@ -89,7 +89,7 @@ TEST_P(FailureStatus, FailsTheWriteTellsTheUserAndKeepsTheChange) {
   const std::vector<std::string> rows = Rows();
   if (GetParam()) bus.AnswerBusy(mouse, 1, 10s);
   EXPECT_EQ(Run(kTaskReportRate), false);
-  EXPECT_TRUE(events.Has("status 711")) << "the user is told";
+  EXPECT_TRUE(events.Has("status 960")) << "the user is told it is not on the mouse yet";
   EXPECT_TRUE(Pending());
   EXPECT_EQ(Rows(), rows) << "the change stays stored and nothing else moves";
   EXPECT_EQ(bus.State(mouse).settings.report_rate, rate_before);
@@ -125,12 +125,11 @@ TEST_F(FaultScenarios, AMacroCutOffByAnUnplugIsSentAgainWhenTheMouseIsBack) {
   ASSERT_GT(StoreKeyAssignment(
                 store, {.profile = state.current_profile, .key_code = 3, .macro_type = 4, .macro_value = macro}),
             0);
-  session->pending_macro.Set(3);
   const std::vector<std::string> rows = Rows();
 
   bus.UnplugDuringMultiPacketWrite(mouse);
   EXPECT_EQ(Run(kTaskButtons), false);
-  EXPECT_TRUE(events.Has("status 711"));
+  EXPECT_TRUE(events.Has("status 960"));
   EXPECT_TRUE(Pending());
   ASSERT_TRUE(WaitForTask(kTaskRemovalRefresh));
   EXPECT_FALSE(state.mouse_linked);
@@ -161,7 +160,7 @@ TEST_F(FaultScenarios, TheReceiverPulledOutMidWriteEndsItAndTheChangeGoesWhenItI
   ASSERT_TRUE(WaitFor([&] { return bus.State(mouse).log.back().command == report::kReportRate; }));
   ASSERT_TRUE(bus.Unplug(mouse));
   EXPECT_EQ(Ended(kTaskReportRate, before), false);
-  EXPECT_TRUE(events.Has("status 711"));
+  EXPECT_TRUE(events.Has("status 960"));
   EXPECT_TRUE(Pending());
   ASSERT_TRUE(WaitForTask(kTaskRemovalRefresh));
   EXPECT_FALSE(state.mouse_linked);

@@ -19,16 +19,8 @@ int CountOf(const std::vector<std::uint8_t>& commands, std::uint8_t command) {
   return static_cast<int>(std::count(commands.begin(), commands.end(), command));
 }
 
-// A report-rate write built from the database, as the feature code sends it.
-DeviceWorker::Handler RateWriter(DeviceWorker& worker, ConfigStore& store, ConnectionState& state) {
-  return [&worker, &store, &state] {
-    std::string rate;
-    GetConfigValue(store, state.current_profile, ConfigKey::kReportRate, rate);
-    ReportPacket packet =
-        *WritePacket(report::kReportRate, std::array<std::uint8_t, 1>{static_cast<std::uint8_t>(std::stoi(rate))});
-    return worker.WriteCommand(packet, report::kPacketSize);
-  };
-}
+// A task code only these tests register.
+constexpr auto kTestTask = static_cast<TaskCode>(98);
 
 // A receiver whose mouse is of no model the catalog knows is not a mouse
 // of the current type: the status says no mouse, nothing counts as linked,
@@ -140,7 +132,6 @@ TEST_F(WorkerFixture, AReceiverWithoutItsMouseWaitsAndTheLinkReadsTheMouseBack) 
 // not overwrite it with the mouse's old value.
 TEST_F(WorkerFixture, AChangeTheMouseDidNotTakeIsSentWhenItLinks) {
   const auto ids = Plug(Preset::kReceiverUnlinked, [](sim::VirtualDevice& d) { d.state.settings.report_rate = 1; });
-  worker.Register(kTaskReportRate, RateWriter(worker, store, state));
   queue.Push(kTaskStartupScan);
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
@@ -202,12 +193,11 @@ TEST_F(WorkerFixture, AReceiverReadBackOnceIsNotReadAgainAfterReplugging) {
 
 TEST_F(WorkerFixture, QueuedTasksRunInOrderWithTheValueCurrentAtEachRun) {
   const auto ids = Plug(Preset::kWired);
-  worker.Register(kTaskReportRate, RateWriter(worker, store, state));
   queue.Push(kTaskStartupScan);
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
   int runs = 0;
-  for (const char* rate : {"1", "2", "8"}) {
+  for (const char* rate : {"2", "8", "4"}) {
     SetConfigValue(store, state.current_profile, ConfigKey::kReportRate, rate);
     queue.Push(kTaskReportRate);
     ++runs;
@@ -217,7 +207,7 @@ TEST_F(WorkerFixture, QueuedTasksRunInOrderWithTheValueCurrentAtEachRun) {
   for (const sim::LoggedCommand& c : bus.State(ids[0]).log) {
     if (c.command == report::kReportRate) rates.push_back(c.payload.at(0));
   }
-  EXPECT_EQ(rates, (std::vector<std::uint8_t>{1, 2, 8}));
+  EXPECT_EQ(rates, (std::vector<std::uint8_t>{2, 8, 4}));
 }
 
 TEST_F(WorkerFixture, PendingTasksDelayNotificationsAndUnknownCodesDoNothing) {
@@ -225,10 +215,10 @@ TEST_F(WorkerFixture, PendingTasksDelayNotificationsAndUnknownCodesDoNothing) {
   queue.Push(kTaskStartupScan);
   ASSERT_TRUE(worker.RunStep());
   int handled = 0;
-  worker.Register(kTaskDpiLevels, [&] { return ++handled > 0; });
+  worker.Register(kTestTask, [&] { return ++handled > 0; });
   bus.PressDpiButton(ids[0], 4, 2);
   queue.Push(static_cast<TaskCode>(99));
-  queue.Push(kTaskDpiLevels);
+  queue.Push(kTestTask);
   ASSERT_TRUE(WaitFor([&] { return PumpedTransport::InputReady(manager.CurrentInterface()); }));
   ASSERT_TRUE(worker.RunStep());
   ASSERT_TRUE(worker.RunStep());
@@ -270,19 +260,19 @@ TEST_F(WorkerFixture, LinkReportsFollowTheReceiversMouseAndKeepBatteryWithoutVal
 
 TEST_F(WorkerFixture, AMouseThatNeverAnswersFailsTheWriteAndTheNextTaskRuns) {
   const auto ids = Plug(Preset::kWired);
-  worker.Register(kTaskReportRate, RateWriter(worker, store, state));
   queue.Push(kTaskStartupScan);
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
+  SetConfigValue(store, state.current_profile, ConfigKey::kReportRate, "8");
   bus.DropCommands(ids[0], 1);
   queue.Push(kTaskReportRate);
   queue.Push(kTaskReportRate);
   ASSERT_TRUE(WaitFor([&] { return events.Has("done 11 0") && events.Has("done 11 1"); }));
+  EXPECT_EQ(bus.State(ids[0]).settings.report_rate, 8) << "the next task sends what the mouse did not take";
 }
 
 TEST_F(WorkerFixture, AFloodOfReportsDoesNotStarveQueuedTasks) {
   const auto ids = Plug(Preset::kWired);
-  worker.Register(kTaskReportRate, RateWriter(worker, store, state));
   queue.Push(kTaskStartupScan);
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
@@ -295,6 +285,7 @@ TEST_F(WorkerFixture, AFloodOfReportsDoesNotStarveQueuedTasks) {
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  SetConfigValue(store, state.current_profile, ConfigKey::kReportRate, "8");
   queue.Push(kTaskReportRate);
   const bool done = WaitFor([&] { return events.Has("done 11 1"); });
   flooding = false;
@@ -346,21 +337,21 @@ TEST_F(WorkerFixture, StopTellsWhetherTheWorkerEnded) {
   std::promise<void> release;
   const std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> entered{false};
-  worker.Register(kTaskDpiLevels, [&entered, released] {
+  worker.Register(kTestTask, [&entered, released] {
     entered = true;
     released.wait();
     return true;
   });
   worker.Start();
-  queue.Push(kTaskDpiLevels);
-  queue.Push(kTaskDpiLevels);
+  queue.Push(kTestTask);
+  queue.Push(kTestTask);
   ASSERT_TRUE(WaitFor([&] { return entered.load(); }));
   EXPECT_FALSE(worker.Stop()) << "a step longer than the wait";
   EXPECT_FALSE(worker.Running());
   release.set_value();
   EXPECT_TRUE(worker.Stop()) << "the step has ended since";
   EXPECT_TRUE(queue.Empty());
-  EXPECT_EQ(events.Count("done 9 1"), 1);
+  EXPECT_EQ(events.Count("done 98 1"), 1);
 }
 
 TEST_F(WorkerFixture, HotplugQueuesOnlyForTheConfigurationInterface) {

@@ -24,6 +24,11 @@ void AddCommonOptions(CLI::App& app, CliOptions& options) {
                  "HID access: sim:SOCKET for a virtual mouse, or hidapi for the system's HID devices "
                  "(default: $KORVANE_HID, else hidapi)");
   app.add_flag("--json", options.json, "Print JSON instead of text");
+  app.add_option("--sync-wait", options.sync_wait_seconds,
+                 "Seconds a setting command keeps sending what the mouse did not take before it gives up "
+                 "(exit 3); the change stays stored either way")
+      ->check(CLI::Range(0, 600))
+      ->capture_default_str();
 }
 
 std::string CommandName(const CliOptions& options) {

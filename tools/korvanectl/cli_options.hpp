@@ -21,6 +21,9 @@ struct CliOptions {
   // environment variable KORVANE_HID gives the default.
   std::optional<std::string> hid;
   bool json = false;
+  // How long a setting command waits, after a write the mouse did not take,
+  // for the worker's retries to get every change onto the mouse.
+  int sync_wait_seconds = 8;
   // The program's command line, to name the command that runs.
   const CLI::App* root = nullptr;
 

@@ -95,6 +95,20 @@ void TaskWaiter::TaskFinished(TaskCode code, bool succeeded) {
   finished_.notify_all();
 }
 
+void TaskWaiter::MouseSyncChanged(bool in_sync) {
+  Tell([=](WorkerEvents& l) { l.MouseSyncChanged(in_sync); });
+  {
+    std::lock_guard lock(mutex_);
+    in_sync_ = in_sync;
+  }
+  finished_.notify_all();
+}
+
+bool TaskWaiter::WaitInSync(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return finished_.wait_for(lock, timeout, [&] { return in_sync_; });
+}
+
 std::unique_ptr<CliSession> CliSession::Open(const CliOptions& options, WorkerEvents* listener,
                                              std::optional<Failure>& failure, bool steps_aside) {
   failure = HidFailure(options);
@@ -128,6 +142,9 @@ std::unique_ptr<CliSession> CliSession::Open(const CliOptions& options, WorkerEv
   session->waiter_ = std::make_unique<TaskWaiter>(listener);
   session->session_ =
       std::make_unique<DeviceSession>(context, *session->link_.transport, session->state_, *session->waiter_);
+  // Reading commands never write to the mouse: what it holds goes out with
+  // the first change, or at once when a change is pending.
+  session->session_->worker.SetSyncOnConnection(false);
   const LoadReport& report = session->session_->catalog_report;
   if (!report.loaded) {
     failure = Failure("cannot read " + report.file.string() + ": " + report.error, ExitCode::kFile);
@@ -214,6 +231,12 @@ bool CliSession::Run(TaskCode code) {
   const int before = waiter_->Finished(code);
   Queue().Push(code);
   return waiter_->WaitFinished(code, before + 1, kTaskTimeout).value_or(false);
+}
+
+std::vector<PayloadKey> CliSession::WaitForMouse(std::chrono::milliseconds timeout) {
+  if (Worker().Unacknowledged().empty()) return {};
+  if (State().mouse_linked) waiter_->WaitInSync(timeout);
+  return Worker().Unacknowledged();
 }
 
 }  // namespace korvane::cli

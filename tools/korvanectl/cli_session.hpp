@@ -47,6 +47,11 @@ class TaskWaiter final : public WorkerEvents {
   void LinkChanged(int device_type, bool linked) override;
   void DpiButtonPressed(int count, int index) override;
   void TaskFinished(TaskCode code, bool succeeded) override;
+  void MouseSyncChanged(bool in_sync) override;
+
+  // Waits until a pass of the worker finds the mouse holding the whole image;
+  // false when none did in time.
+  bool WaitInSync(std::chrono::milliseconds timeout);
 
  private:
   // Calls the listener now, or keeps the call while held.
@@ -59,6 +64,7 @@ class TaskWaiter final : public WorkerEvents {
   mutable std::mutex mutex_;
   std::condition_variable finished_;
   std::map<TaskCode, std::pair<int, bool>> results_;  // code -> (times, last result)
+  bool in_sync_ = false;
 };
 
 // A connection to the mouse as the desktop application makes it: the one
@@ -101,6 +107,10 @@ class CliSession final {
   // Queues a task and waits until the worker has run it; false when it
   // failed or did not finish in time.
   bool Run(TaskCode code);
+  // After a write the mouse did not take: gives the worker's retries up to
+  // `timeout` while the mouse stays reachable; returns what is still not on
+  // the mouse (empty: everything is).
+  std::vector<PayloadKey> WaitForMouse(std::chrono::milliseconds timeout);
 
   AppContext& Context() { return *context_; }
   const DeviceCatalog& Catalog() const { return session_->catalog; }
@@ -117,7 +127,6 @@ class CliSession final {
   ModelSources Sources() { return session_->Sources(); }
   // The DPI count and level last shown, as the DPI page caches them.
   DpiCache& Dpi() { return session_->dpi_cache; }
-  PendingMacro& Pending() { return session_->pending_macro; }
 
  private:
   CliSession() = default;

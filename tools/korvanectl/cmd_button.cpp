@@ -200,8 +200,8 @@ void AddButtonCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
     if (args->size() == 1 && args->front() == "reset-all") {
       exit_code = RunSettingCommand(
           options,
-          [](CliSession& session, const SettingsTarget& target) -> Change {
-            const ButtonTarget buttons{target.store, target.state, target.queue, session.Pending()};
+          [](CliSession&, const SettingsTarget& target) -> Change {
+            const ButtonTarget buttons{target.store, target.state, target.queue};
             if (!ResetAllKeys(buttons)) {
               return Failure("the settings database did not take the change", ExitCode::kFile);
             }
@@ -222,7 +222,7 @@ void AddButtonCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
           if (number < 1 || number > static_cast<int>(buttons.size())) {
             return "the button must be 1 to " + std::to_string(buttons.size());
           }
-          const ButtonTarget button_target{target.store, target.state, target.queue, session.Pending()};
+          const ButtonTarget button_target{target.store, target.state, target.queue};
           return Assign(session, button_target, buttons[number - 1].key_code, rest);
         },
         [number](CliSession& session) {

@@ -144,7 +144,7 @@ Change AppendEvent(EventList& list, const std::string& word, int& stamp) {
     return std::nullopt;
   }
   const auto delay = ParseDecimal(what);
-  if (kind == "wait" && delay && *delay >= 1 && *delay <= 65535) {
+  if (kind == "wait" && delay && DelayInRange(*delay)) {
     list.push_back(DelayEvent(*delay, ++stamp));
     return std::nullopt;
   }

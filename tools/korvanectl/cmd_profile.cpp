@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "buttons/button_functions.hpp"
 #include "cli_help.hpp"
 #include "cli_json.hpp"
 #include "cli_options.hpp"
@@ -88,9 +89,14 @@ ExitCode RunImport(const CliOptions& options, const std::string& file) {
   return RunSettingCommand(
       options,
       [&file](CliSession& session, const SettingsTarget& target) -> Change {
-        const std::string problem = ImportProfileFile(target.store, target.state.current_profile, file,
-                                                      CurrentProfileRules(session.Model().Get(), target.state));
-        if (!problem.empty()) return Failure(file + ": " + problem, ExitCode::kFile);
+        const ProfileImport import =
+            ImportProfileFile(target.store, target.state.current_profile, file,
+                              CurrentProfileRules(session.Model().Get(), target.state, HeldToPageRules));
+        if (!import.problem.empty()) return Failure(file + ": " + import.problem, ExitCode::kFile);
+        if (!import.left_out.empty()) {
+          PrintError(file + ": kept the stored values, since this mouse has nothing to match them, for " +
+                     JoinedText(import.left_out, ", "));
+        }
         target.queue.Push(kTaskWriteProfile);
         return std::nullopt;
       },

@@ -1,5 +1,6 @@
 #include "setting_command.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -62,22 +63,72 @@ ExitCode RunSettingCommand(const CliOptions& options, const SettingChange& chang
       result = Fail(*refused);
     }
     std::optional<TaskCode> last;
+    bool mouse_failed = false;
     while (const auto code = tasks.Pop()) {
       if (code == last) continue;
       last = code;
       if (session->Run(*code)) continue;
-      result = session->Store().Failures() != failures
-                   ? Fail({"the settings database " + session->Store().Path() +
-                               " could not be read; nothing was sent to the mouse",
-                           ExitCode::kFile})
-                   : Fail({"the mouse did not take the change (task " + std::to_string(*code) +
-                               "); it is stored and will be sent when the mouse is back",
-                           ExitCode::kMouse});
+      if (session->Store().Failures() != failures) {
+        result = Fail(
+            {"the settings database " + session->Store().Path() + " could not be read; nothing was sent to the mouse",
+             ExitCode::kFile});
+      } else {
+        mouse_failed = true;
+      }
+    }
+    if (mouse_failed) {
+      const std::vector<PayloadKey> unsent = session->WaitForMouse(std::chrono::seconds(options.sync_wait_seconds));
+      if (!unsent.empty()) {
+        result = Fail({"the mouse has not taken " + UnsentText(*session, unsent) +
+                           "; the change is stored and will be sent when the mouse is back",
+                       ExitCode::kMouse});
+      }
     }
     if (result == ExitCode::kSuccess && describe) PrintConfirmation(options, describe(*session));
   }
   CliSession::Finish(std::move(session));
   return result;
+}
+
+std::string UnsentText(CliSession& session, const std::vector<PayloadKey>& unsent) {
+  const std::vector<KeyAssignment> buttons = session.Model().Get().default_keys;
+  std::string text;
+  for (const PayloadKey& key : unsent) {
+    if (!text.empty()) text += ", ";
+    switch (key.command) {
+      case report::kReportRate:
+        text += "the report rate";
+        break;
+      case report::kDpiLevels:
+        text += "the DPI levels";
+        break;
+      case report::kDpiColours:
+        text += "the DPI level colours";
+        break;
+      case report::kLighting:
+        text += "the lighting";
+        break;
+      case report::kLiftOffSensor:
+        text += "the lift-off and sensor options";
+        break;
+      case report::kPower:
+        text += "the sleep, wake and response settings";
+        break;
+      case report::kButtons:
+        text += "the button functions";
+        break;
+      case report::kMacroData: {
+        const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                     [&](const KeyAssignment& b) { return b.key_code == key.button; });
+        text +=
+            "the macro of button " + std::to_string(it == buttons.end() ? key.button + 1 : it - buttons.begin() + 1);
+        break;
+      }
+      default:
+        text += "command " + std::to_string(key.command);
+    }
+  }
+  return text;
 }
 
 std::optional<int> ColourArgument(const std::string& text) {

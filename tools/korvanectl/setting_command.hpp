@@ -8,6 +8,7 @@
 
 #include "exit_codes.hpp"
 #include "performance/settings_target.hpp"
+#include "worker/mouse_image.hpp"
 
 namespace korvane {
 class WorkerEvents;
@@ -55,6 +56,11 @@ ExitCode RunSettingCommand(const CliOptions& options, const SettingChange& chang
 // not be opened, with the code to end with in `code`.
 std::unique_ptr<CliSession> ConnectSession(const CliOptions& options, ExitCode& code, WorkerEvents* listener = nullptr,
                                            bool use_connected = true);
+
+// What the mouse has not taken, in the words of the command line: "the
+// report rate, the macro of button 4" (buttons numbered as `button` lists
+// them).
+std::string UnsentText(CliSession& session, const std::vector<PayloadKey>& unsent);
 
 // A colour argument: six hexadecimal digits, with or without a leading '#'.
 std::optional<int> ColourArgument(const std::string& text);
