@@ -86,6 +86,22 @@ int EnsureDefaultLightRows(ConfigStore& store, int profile, const std::array<boo
   return rows;
 }
 
+std::optional<LightSetting> ActiveLightRow(ConfigStore& store, int profile,
+                                           const std::array<bool, kLightModes>& enabled) {
+  constexpr int kFirstActiveMode = 1;
+  const ConfigStore::Lock lock = store.Hold();
+  if (CountLightRows(store, profile) == 0) {
+    if (!enabled[kFirstActiveMode - 1]) return std::nullopt;
+    for (const LightModeInfo& info : kModes) {
+      if (info.mode == kFirstActiveMode) return DefaultRow(profile, info);
+    }
+    return std::nullopt;
+  }
+  LightSetting row;
+  if (!LoadLightRow(store, profile, LoadActiveLightMode(store, profile), row)) return std::nullopt;
+  return row;
+}
+
 bool ChangeLightMode(const SettingsTarget& target, int mode) {
   const int profile = target.state.current_profile;
   {

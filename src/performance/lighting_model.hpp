@@ -46,6 +46,12 @@ int LightLevelPercent(int level);
 // the model enables, and marks mode 1 active. Returns the number of rows.
 int EnsureDefaultLightRows(ConfigStore& store, int profile, const std::array<bool, kLightModes>& enabled);
 
+// The profile's active lighting row; for a profile without rows, the row
+// EnsureDefaultLightRows would make active, without storing anything.
+// nullopt when there is none (the mode is not the model's).
+std::optional<LightSetting> ActiveLightRow(ConfigStore& store, int profile,
+                                           const std::array<bool, kLightModes>& enabled);
+
 // Page operations. Each works on the current mode's row of the current
 // profile and queues task 8; a mode the profile has no row for changes
 // nothing (false).

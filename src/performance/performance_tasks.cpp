@@ -19,17 +19,16 @@ class PerformanceTasks final {
   PerformanceTasks(DeviceWorker& worker, DpiCache& cache)
       : worker_(worker), context_(worker.Context()), cache_(cache) {}
 
-  // The profile's active light mode; nothing when it has no row. A profile
-  // whose rows the lighting page never created gets the defaults first,
-  // since the whole profile may be sent before the page loads.
+  // The profile's active light mode; nothing when it has none. A profile
+  // whose rows the lighting page never created has the model's default
+  // lighting, since the whole profile may be sent before the page loads.
   std::vector<ImagePayload> LightMode(int profile) {
-    if (!context_.model.Get().light_page_shown) return {};
-    ConfigStore& store = context_.store;
-    EnsureDefaultLightRows(store, profile, context_.model.Get().light_modes);
-    LightSetting row;
-    if (!LoadLightRow(store, profile, LoadActiveLightMode(store, profile), row)) return {};
-    context_.state.current_light_mode = row.mode;
-    return {PacketPayload(BuildLightingCommand(row), report::kPacketSize)};
+    const DeviceModel model = context_.model.Get();
+    if (!model.light_page_shown) return {};
+    const std::optional<LightSetting> row = ActiveLightRow(context_.store, profile, model.light_modes);
+    if (!row) return {};
+    context_.state.current_light_mode = row->mode;
+    return {PacketPayload(BuildLightingCommand(*row), report::kPacketSize)};
   }
 
   std::vector<ImagePayload> DpiLevels(int profile) {

@@ -67,8 +67,13 @@ bool DeviceWorker::Reconcile() {
 void DeviceWorker::TellSync(bool in_sync) {
   if (in_sync) {
     if (ChangePending()) {
+      // The status line said the change was not on the mouse; it goes back
+      // to saying how the mouse is connected.
       context_.settings.WriteAppSetting(PendingChangeKey(context_.state.current_type), "0");
-      context_.events.StatusChanged(context_.state.StatusText());
+      if (context_.state.mouse_linked) {
+        context_.events.StatusChanged(context_.manager.GetConnectionMode() == kReceiver ? text_id::kConnectedReceiver
+                                                                                        : text_id::kConnectedWired);
+      }
     }
   } else if (context_.state.mouse_linked) {
     MarkChangePending();

@@ -45,10 +45,14 @@ TEST_P(DesktopWriteFaults, TheStatusLineSaysWhetherTheMouseTookTheChange) {
   Drain();
   const bool acknowledged = GetParam().acknowledged;
   EXPECT_EQ(Succeeded(kTaskReportRate), acknowledged);
-  EXPECT_EQ(toolkit.GetText(kConnectionState), Text(acknowledged ? 51 : 711));
+  EXPECT_EQ(toolkit.GetText(kConnectionState), Text(acknowledged ? 51 : 960));
   EXPECT_EQ(context->Settings().ReadAppSetting(PendingChangeKey(201)), acknowledged ? 0 : 1);
   EXPECT_EQ(ConfigInt(controller->Store(), Profile(), ConfigKey::kReportRate), other->data) << "the change is kept";
   EXPECT_EQ(DatabaseRowsWithout(controller->Store().Path(), report_rate_keys), rows);
+  // The mouse stayed connected: the change is sent again until it takes it.
+  EXPECT_TRUE(PumpUntil([&] { return bus.State(mouse).settings.report_rate == other->data; }));
+  EXPECT_TRUE(PumpUntil([&] { return toolkit.GetText(kConnectionState) == Text(51); }));
+  EXPECT_EQ(context->Settings().ReadAppSetting(PendingChangeKey(201)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

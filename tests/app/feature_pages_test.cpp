@@ -299,7 +299,13 @@ TEST_F(FeaturePagesTest, SensorPowerAndResponseTime) {
   EXPECT_EQ(Key(ConfigKey::kLiftOffHeight), 2);
   EXPECT_EQ(Key(ConfigKey::kSleepLight), 60);
   EXPECT_EQ(Key(ConfigKey::kMoveWakeup), toolkit.IsChecked(kMoveWakeup) ? 1 : 0);
-  EXPECT_EQ(CommandsSince(before), (std::vector<int>{report::kLiftOffSensor, report::kPower, report::kPower}));
+  // Each pass sends what differs by then: the sensor options first, then
+  // the power settings once or twice, as the worker took the three tasks.
+  const std::vector<int> sent = CommandsSince(before);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent.front(), report::kLiftOffSensor);
+  EXPECT_TRUE(std::all_of(sent.begin() + 1, sent.end(), [](int c) { return c == report::kPower; }));
+  EXPECT_LE(sent.size(), 3u);
   EXPECT_EQ(bus.State(mouse).settings.liftoff, 2);
   EXPECT_EQ(bus.State(mouse).settings.sleep, 60);
 
@@ -342,8 +348,9 @@ TEST_F(FeaturePagesTest, LightingModesShowWhatTheyOfferAndColoursGoWhereTheModeK
     int mode;
     bool brightness, speed, slots, colour;
   };
-  for (const Case& c : {Case{1, true, true, false, false}, Case{2, true, true, true, true},
-                        Case{3, true, false, false, true}, Case{0, false, false, false, false}}) {
+  // Each mode differs from the one before, so each choice sends the lighting.
+  for (const Case& c : {Case{2, true, true, true, true}, Case{3, true, false, false, true},
+                        Case{0, false, false, false, false}, Case{1, true, true, false, false}}) {
     SCOPED_TRACE(c.mode);
     const std::size_t before = LogSize();
     ASSERT_TRUE(toolkit.Choose(kLightMode, LightModeIndex(c.mode)));
@@ -485,8 +492,12 @@ TEST_F(FeaturePagesTest, TheRingedSlotIsTheOneTheEditorEdits) {
   editor_shows(0);
 }
 
+// With nothing known of what the mouse holds (the device selected again), a
+// profile switch writes every command, in order.
 TEST_F(FeaturePagesTest, ProfileSwitchWritesEveryCommandInOrder) {
   Connect("korvane_arc_8k");
+  controller->Queue().Push(kTaskSelectDevice);
+  Drain();
   const std::size_t before = LogSize();
   controller->OnWindowMessage(ui::msg::kProfileRequest, 0, 3);
   Drain();

@@ -255,16 +255,24 @@ TEST_F(MacroPageTest, InsertMoveEditAndDeleteStoreEveryChange) {
 
 TEST_F(MacroPageTest, InsertingStopsAtTwoHundredEvents) {
   ASSERT_TRUE(toolkit.Click(kMacroCreate));
-  for (int i = 0; i < 67; ++i) {
+  const auto insert = [&](int item) {
     now_ms += 100;
     ASSERT_TRUE(toolkit.Click(kEventInsert));
-    ChooseMenu(text_id::kInsertMiddleClick);
-  }
-  ASSERT_EQ(StoredEvents(0).size(), 201u) << "inserting is allowed up to 199 events";
-  ASSERT_TRUE(toolkit.Click(kEventInsert));
+    ChooseMenu(item);
+  };
+  for (int i = 0; i < 66; ++i) insert(text_id::kInsertMiddleClick);
+  ASSERT_EQ(StoredEvents(0).size(), 198u);
+  // A click (three events) would pass 200: refused; a delay still fits.
+  insert(text_id::kInsertMiddleClick);
   EXPECT_EQ(ShownMessage(), Text(text_id::kEventLimitReached));
   EXPECT_EQ(ShownTitle(), Text(text_id::kNoInsertTitle));
-  EXPECT_EQ(toolkit.GetText(kEncodedEvents), "⚠ Mouse steps: 134 of 101");
+  EXPECT_EQ(StoredEvents(0).size(), 198u);
+  insert(text_id::kInsertDelay);
+  insert(text_id::kInsertDelay);
+  EXPECT_EQ(StoredEvents(0).size(), 200u);
+  ASSERT_TRUE(toolkit.Click(kEventInsert));
+  EXPECT_EQ(ShownMessage(), Text(text_id::kEventLimitReached)) << "the menu does not open at 200 events";
+  EXPECT_EQ(toolkit.GetText(kEncodedEvents), "⚠ Mouse steps: 132 of 101");
 }
 
 TEST_F(MacroPageTest, ARecordedMacroAssignedToAButtonReachesTheMouse) {

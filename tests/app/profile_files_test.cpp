@@ -20,6 +20,9 @@ TEST_F(ControllerTest, TheProfilePopUpExportsAndImportsProfileFiles) {
   ASSERT_TRUE(std::filesystem::exists(file));
 
   SetConfigInt(controller->Store(), Profile(), ConfigKey::kButtonRespondTime, 3);
+  controller->Queue().Push(kTaskResponseTime);
+  Drain();
+  ASSERT_EQ(bus.State(mouse).settings.response, 3);
   const std::size_t from = LogSize();
   toolkit.ScriptFileDialog(file);
   controller->OnWindowMessage(ui::msg::kProfileRequest, 1, 0);
@@ -29,9 +32,8 @@ TEST_F(ControllerTest, TheProfilePopUpExportsAndImportsProfileFiles) {
   GetProfileName(controller->Store(), Profile(), name);
   EXPECT_EQ(name, "gaming");
   EXPECT_NE(toolkit.GetText(ui::ctl::kProfileButton).find("gaming"), std::string::npos);
-  const auto commands = CommandsSince(from);
-  EXPECT_NE(std::find(commands.begin(), commands.end(), report::kButtons), commands.end())
-      << "everything is written to the mouse";
+  EXPECT_EQ(CommandsSince(from), std::vector<int>{report::kPower}) << "what the file changed goes to the mouse";
+  EXPECT_EQ(bus.State(mouse).settings.response, 11);
 
   toolkit.ScriptFileDialog((home / "missing.xml").string());
   controller->OnWindowMessage(ui::msg::kProfileRequest, 1, 0);

@@ -29,9 +29,13 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 log_length() { jq '.log | length' "$state"; }
 # Whether the mouse received a report-rate write after the first $1 commands.
 rate_written_after() { [ "$(jq --argjson from "$1" '[.log[$from:][] | select(.cmd == "0x02")] | length' "$state")" -gt 0 ]; }
-# Whether the mouse received more than $1 commands, the last of them the
-# receiver's version, which ends a connection's read-back.
-read_back_after() { [ "$(log_length)" -gt "$1" ] && [ "$(jq -r '.log[-1].cmd' "$state")" = 0x20 ]; }
+# Whether, after the first $1 commands, the mouse was read back (the
+# receiver's version ends the read-back) and then given the whole profile
+# (the sleep and response settings come last).
+read_back_after() {
+  jq -e --argjson from "$1" '[.log[$from:][] | .cmd] | index("0x20") as $v | $v != null and (.[$v:] | index("0x07")) != null' \
+    "$state" >/dev/null
+}
 grew_after() { [ "$(log_length)" -gt "$1" ]; }
 rate_on_mouse() { jq .settings.report_rate "$state"; }
 pending() { grep -qx 'PendingWrite201=1' "$settings"; }
@@ -48,7 +52,7 @@ if [ -z "$desktop" ]; then
   rows=$(other_rows)
   control unlink
   if ctl rate 500 2>"$dir/err"; then fail "a change the mouse never answered was reported written"; fi
-  grep -q 'did not take the change.*will be sent when the mouse is back' "$dir/err" || fail "message: $(cat "$dir/err")"
+  grep -q 'out of reach.*will be sent when the mouse is back' "$dir/err" || fail "message: $(cat "$dir/err")"
   [ "$(stored_rate)" = 2 ] || fail "the change was not kept: $(stored_rate)"
   [ "$(other_rows)" = "$rows" ] || fail "other settings changed"
   pending || fail "the change is not marked pending"
@@ -70,7 +74,7 @@ if [ -z "$desktop" ]; then
   within 5 ended "$command" || fail "korvanectl still waits 5 s after the server died"
   if wait "$command"; then fail "a write the server never answered was reported written"; fi
   others=
-  grep -q 'did not take the change' "$dir/err" || fail "message: $(cat "$dir/err")"
+  grep -q 'has not taken the report rate' "$dir/err" || fail "message: $(cat "$dir/err")"
   [ "$(stored_rate)" = 4 ] || fail "the change was not kept: $(stored_rate)"
   [ "$(other_rows)" = "$rows" ] || fail "other settings changed"
   [ "$(sqlite3 "$(database)" 'PRAGMA integrity_check')" = ok ] || fail "the database is damaged"

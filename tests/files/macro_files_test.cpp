@@ -174,7 +174,8 @@ TEST_F(MacroFilesTest, HostileFilesStoreOnlyWhatThePageCouldHaveMade) {
       EXPECT_TRUE(IsValidUtf8(macro.name));
       for (const MacroEvent& event : Events(macro.macro_id)) {
         if (event.type == kEventDelay) {
-          EXPECT_TRUE(event.value >= 1 && event.value <= 31000) << event.value;
+          EXPECT_TRUE(DelayInRange(event.value)) << event.value;
+          EXPECT_EQ(event.desc, std::to_string(event.value) + " ms") << "a held delay says what it waits";
         }
         if (event.type == kEventKeyDown || event.type == kEventKeyUp) {
           EXPECT_EQ(event.value, kKeyA);

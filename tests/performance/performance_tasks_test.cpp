@@ -52,12 +52,15 @@ std::vector<std::uint8_t> CommandsOf(const std::vector<sim::LoggedCommand>& log)
   return out;
 }
 
+// With nothing known of what the mouse holds (the device selected again), a
+// profile switch sends the whole image in its order.
 TEST_F(PerformanceTasksTest, ProfileSwitchWritesButtonsLightingDpiColoursRateSensorAndPowerInOrder) {
   Connect();
   EnsureDefaultLightRows(store, 2, model.Get().light_modes);
   SetConfigValue(store, 2, ConfigKey::kReportRate, "2");
   SetConfigValue(store, 2, ConfigKey::kDpiGroup0Value, "1200");
   MarkActiveLight(store, 2, 3);
+  ASSERT_TRUE(Run(kTaskSelectDevice));
   const std::size_t from = LogSize();
   ASSERT_TRUE(SwitchProfile(store, state, queue, 2));
   ASSERT_TRUE(WaitForTask(kTaskWriteProfile));
@@ -142,6 +145,7 @@ TEST_F(PerformanceTasksTest, AModelWithoutLightingNeverGetsALightingCommand) {
   options.model = "korvane_slate";
   Connect(options);
   ASSERT_FALSE(model.Get().light_page_shown);
+  ASSERT_TRUE(Run(kTaskSelectDevice));
   const std::size_t from = LogSize();
   ASSERT_TRUE(SwitchProfile(store, state, queue, 3));
   ASSERT_TRUE(WaitForTask(kTaskWriteProfile));
@@ -176,12 +180,13 @@ TEST_F(PerformanceTasksTest, Codes13And14SendTheSamePowerCommand) {
   }
   const std::size_t from = LogSize();
   EXPECT_TRUE(Run(kTaskPower));
+  SetConfigValue(store, state.current_profile, ConfigKey::kButtonRespondTime, "4");
   EXPECT_TRUE(Run(kTaskResponseTime));
   const auto log = LogFrom(from);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].payload, (std::vector<std::uint8_t>{120, 0, 1, 12}));
-  EXPECT_EQ(log[1].payload, log[0].payload);
-  EXPECT_EQ(bus.State(mouse()).settings.response, 12);
+  EXPECT_EQ(log[1].payload, (std::vector<std::uint8_t>{120, 0, 1, 4}));
+  EXPECT_EQ(bus.State(mouse()).settings.response, 4);
 }
 
 TEST_F(PerformanceTasksTest, StoredValuesOutOfRangeAreHeldOrNotSent) {
@@ -190,8 +195,9 @@ TEST_F(PerformanceTasksTest, StoredValuesOutOfRangeAreHeldOrNotSent) {
   SetConfigValue(store, state.current_profile, ConfigKey::kLiftOffHeight, "5");
   SetConfigValue(store, state.current_profile, ConfigKey::kSensorFlag, "8");
   const std::size_t from = LogSize();
-  EXPECT_FALSE(Run(kTaskReportRate)) << "a code that is no rate is not sent";
-  EXPECT_TRUE(Run(kTaskSensor));
+  // One pass sends every payload that differs: the sensor options, held to
+  // range, and no report rate, since the stored code is none.
+  EXPECT_TRUE(Run(kTaskReportRate));
   const auto log = LogFrom(from);
   ASSERT_EQ(CommandsOf(log), std::vector<std::uint8_t>{0x06});
   EXPECT_EQ(log[0].payload, (std::vector<std::uint8_t>{1, 1, 0, 0, 0}));
@@ -233,7 +239,9 @@ TEST_F(PerformanceTasksTest, LightingRestoreReadsTheMousesEffectBack) {
   ASSERT_TRUE(WaitForTask(kTaskLighting));
   const std::size_t from = LogSize();
   EXPECT_TRUE(Run(kTaskLightingRestore));
-  EXPECT_EQ(CommandsOf(LogFrom(from)), (std::vector<std::uint8_t>{0x0E, 0x15}));
+  // The read tells mode, brightness and speed, not the colours: the
+  // profile's lighting goes to the mouse again.
+  EXPECT_EQ(CommandsOf(LogFrom(from)), (std::vector<std::uint8_t>{0x0E, 0x15, 0x05}));
   const int factory_mode = bus.State(mouse()).factory.lighting.mode;
   EXPECT_EQ(LoadActiveLightMode(store, state.current_profile), factory_mode);
   EXPECT_EQ(state.current_light_mode, factory_mode);
@@ -244,6 +252,8 @@ TEST_F(PerformanceTasksTest, DpiResetStoresTheModelDefaultsAndSendsThem) {
   Connect();
   SetConfigValue(store, state.current_profile, ConfigKey::kDpiGroup0Value, "12345");
   SetConfigValue(store, state.current_profile, ConfigKey::kDpiGroup0Rgb, "1");
+  ASSERT_TRUE(Run(kTaskDpiLevels));
+  ASSERT_TRUE(Run(kTaskDpiColours));
   const std::size_t from = LogSize();
   EXPECT_TRUE(Run(kTaskDpiReset));
   EXPECT_EQ(Config(ConfigKey::kDpiGroup0Value), "400");

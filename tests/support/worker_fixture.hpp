@@ -32,6 +32,7 @@ class RecordingEvents final : public WorkerEvents {
     Add("dpi " + std::to_string(count) + " " + std::to_string(index));
   }
   void TaskFinished(TaskCode code, bool ok) override { Add("done " + std::to_string(code) + " " + std::to_string(ok)); }
+  void MouseSyncChanged(bool in_sync) override { Add("sync " + std::to_string(in_sync)); }
 
   std::deque<std::string> Lines() const {
     std::lock_guard lock(mutex_);

@@ -237,6 +237,9 @@ TEST_P(InterleavedReports, TheWholeProfileIsAcknowledgedAndNothingStoredChanges)
     return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& line) { return line.starts_with(GetParam() ? "link " : "dpi "); });
   };
+  // Selecting the device again leaves nothing known of what the mouse
+  // holds, so the profile write sends all of it.
+  EXPECT_EQ(Run(kTaskSelectDevice), true);
   const auto before = handled();
   bus.InterjectBeforeAnswers(mouse, 7);  // the seven commands of a profile
   EXPECT_EQ(Run(kTaskWriteProfile), true);

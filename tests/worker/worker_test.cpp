@@ -50,9 +50,12 @@ TEST_F(WorkerFixture, StartupScanReadsTheMouseBackBeforeTheSoftwareCheck) {
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskCheckSoftware));
 
-  const std::vector<std::uint8_t> read_back{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
-  ASSERT_GE(seen_by_check.size(), read_back.size());
-  EXPECT_TRUE(std::equal(read_back.begin(), read_back.end(), seen_by_check.end() - 7)) << "read-back done first";
+  // The read-back, then the image of the profile (the button table first):
+  // nothing is known of what the mouse holds after a connection.
+  const std::vector<std::uint8_t> read_back{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x09};
+  EXPECT_NE(std::search(seen_by_check.begin(), seen_by_check.end(), read_back.begin(), read_back.end()),
+            seen_by_check.end())
+      << "read-back and image written before the check";
   EXPECT_EQ(CountOf(seen_by_check, 0x20), 0) << "a wired mouse has no receiver version";
   EXPECT_EQ(state.current_type, 201) << "the one mouse plugged in is picked";
   EXPECT_TRUE(state.mouse_linked);
@@ -196,6 +199,7 @@ TEST_F(WorkerFixture, QueuedTasksRunInOrderWithTheValueCurrentAtEachRun) {
   queue.Push(kTaskStartupScan);
   worker.Start();
   ASSERT_TRUE(WaitForTask(kTaskStartupScan));
+  const std::size_t from = bus.State(ids[0]).log.size();
   int runs = 0;
   for (const char* rate : {"2", "8", "4"}) {
     SetConfigValue(store, state.current_profile, ConfigKey::kReportRate, rate);
@@ -204,8 +208,9 @@ TEST_F(WorkerFixture, QueuedTasksRunInOrderWithTheValueCurrentAtEachRun) {
     ASSERT_TRUE(WaitFor([&] { return events.Count("done 11 1") == runs; }));
   }
   std::vector<std::uint8_t> rates;
-  for (const sim::LoggedCommand& c : bus.State(ids[0]).log) {
-    if (c.command == report::kReportRate) rates.push_back(c.payload.at(0));
+  const auto log = bus.State(ids[0]).log;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i].command == report::kReportRate) rates.push_back(log[i].payload.at(0));
   }
   EXPECT_EQ(rates, (std::vector<std::uint8_t>{2, 8, 4}));
 }

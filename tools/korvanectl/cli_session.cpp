@@ -1,5 +1,7 @@
 #include "cli_session.hpp"
 
+#include <algorithm>
+
 #include "catalog/current_model.hpp"
 #include "cli_options.hpp"
 #include "platform/file_lock.hpp"
@@ -234,8 +236,22 @@ bool CliSession::Run(TaskCode code) {
 }
 
 std::vector<PayloadKey> CliSession::WaitForMouse(std::chrono::milliseconds timeout) {
-  if (Worker().Unacknowledged().empty()) return {};
-  if (State().mouse_linked) waiter_->WaitInSync(timeout);
+  // Retries go on while the mouse stays reachable; one that is no longer
+  // among the system's devices ends the wait at once.
+  constexpr auto kLook = std::chrono::milliseconds(200);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto plugged = [this] {
+    const std::optional<DeviceEntry> entry = Manager().CurrentEntry();
+    if (!entry) return false;
+    const std::vector<HidInterfaceInfo> present = Transport().Enumerate();
+    return std::any_of(present.begin(), present.end(),
+                       [&](const HidInterfaceInfo& info) { return info.path == entry->path; });
+  };
+  while (!Worker().Unacknowledged().empty() && State().mouse_linked && plugged() &&
+         std::chrono::steady_clock::now() < deadline) {
+    waiter_->WaitInSync(std::min<std::chrono::milliseconds>(
+        kLook, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())));
+  }
   return Worker().Unacknowledged();
 }
 

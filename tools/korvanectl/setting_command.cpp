@@ -78,7 +78,12 @@ ExitCode RunSettingCommand(const CliOptions& options, const SettingChange& chang
     }
     if (mouse_failed) {
       const std::vector<PayloadKey> unsent = session->WaitForMouse(std::chrono::seconds(options.sync_wait_seconds));
-      if (!unsent.empty()) {
+      if (!unsent.empty() && !session->State().mouse_linked) {
+        result =
+            Fail({"the mouse is out of reach of its receiver; the change is stored and will be sent when the "
+                  "mouse is back",
+                  ExitCode::kMouse});
+      } else if (!unsent.empty()) {
         result = Fail({"the mouse has not taken " + UnsentText(*session, unsent) +
                            "; the change is stored and will be sent when the mouse is back",
                        ExitCode::kMouse});
