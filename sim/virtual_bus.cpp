@@ -435,6 +435,11 @@ void VirtualBus::UnplugDuringMultiPacketWrite(DeviceId id) {
   if (Device* d = Find(id)) d->faults.unplug_mid_write = true;
 }
 
+void VirtualBus::ClearFaults(DeviceId id) {
+  std::lock_guard lock(mutex_);
+  if (Device* d = Find(id)) d->faults = {};
+}
+
 void VirtualBus::InterjectBeforeAnswers(DeviceId id, int count) {
   std::lock_guard lock(mutex_);
   if (Device* d = Find(id)) d->faults.interject = std::max(count, 0);

@@ -90,6 +90,8 @@ class VirtualBus final : public HidTransport, public HotplugSource {
   // The next `count` answers are each preceded by an unsolicited report: a
   // link report from a receiver, a DPI report from a wired mouse.
   void InterjectBeforeAnswers(DeviceId id, int count);
+  // Every fault above is over, an armed unplug included.
+  void ClearFaults(DeviceId id);
 
   // HidTransport
   std::vector<HidInterfaceInfo> Enumerate() override;

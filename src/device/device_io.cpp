@@ -11,8 +11,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kAnswerReads = 50;
-constexpr int kAnswerReadTimeoutMs = 30;
 constexpr std::size_t kMaxPendingReports = 256;
 constexpr int kCurrentReadTimeoutMs = 100;
 constexpr int kReceiverReadTimeoutMs = 10;
@@ -33,18 +31,20 @@ int WriteFullReport(HidHandle& handle, std::span<const std::uint8_t> report) {
 
 }  // namespace
 
-// The acknowledgement window is 50 reads of 30 ms. Reports that are not the
+// The acknowledgement window is its count of reads of its timeout each (50
+// reads of 30 ms). Reports that are not the
 // answer (the mouse's own link and DPI reports) do not use up a read, so a
 // flood of them cannot hide the answer; the window's full length still
 // bounds the wait.
 bool DeviceManager::AwaitAnswer(HidHandle& handle, std::uint8_t command, std::span<std::uint8_t> buffer) {
   ReportBytes read{};
   const auto into = std::span(read).first(buffer.size());
+  const AnswerWindow window = answer_window_;
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerReads * kAnswerReadTimeoutMs);
-  for (int timeouts = 0; timeouts < kAnswerReads && std::chrono::steady_clock::now() < deadline;) {
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(window.reads * window.read_timeout_ms);
+  for (int timeouts = 0; timeouts < window.reads && std::chrono::steady_clock::now() < deadline;) {
     std::fill(into.begin(), into.end(), 0);
-    const int count = handle.Read(into, kAnswerReadTimeoutMs);
+    const int count = handle.Read(into, window.read_timeout_ms);
     if (count < 0) return false;  // the device is gone
     if (count == 0) {
       ++timeouts;

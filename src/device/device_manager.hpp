@@ -48,6 +48,15 @@ class DeviceManager final : public SupportedModeRegistry {
   // worker has enumerated and set this.
   void SetReady() { ready_ = true; }
 
+  // How long an exchange waits for its answer: this many reads of this
+  // timeout each. Tests that run many faults shorten it; call it before the
+  // worker starts.
+  struct AnswerWindow {
+    int reads = 50;
+    int read_timeout_ms = 30;
+  };
+  void SetAnswerWindow(AnswerWindow window) { answer_window_ = window; }
+
   // Appends every accepted interface of a supported device to the list, in
   // enumeration order, and reads its device information.
   void EnumerateDevice();
@@ -145,6 +154,7 @@ class DeviceManager final : public SupportedModeRegistry {
   std::unique_ptr<HidHandle> update_handle_;
   std::deque<DeviceNotification> pending_;
   std::atomic<bool> ready_ = false;
+  AnswerWindow answer_window_;
   std::atomic<int> selected_type_ = 0;
 
   mutable std::mutex snapshot_mutex_;

@@ -94,16 +94,13 @@ bool SetDpiColour(const SettingsTarget& target, int level, int colour) {
 bool HandleDpiNotification(ConfigStore& store, const ConnectionState& state, DpiCache& cache, int count, int index) {
   if (!DpiSelectionInRange(count, index)) return false;
   const int profile = state.current_profile;
-  bool changed = false;
-  if (cache.count.exchange(count) != count) {
-    StoreCount(store, profile, count);
-    changed = true;
-  }
-  if (cache.index.exchange(index) != index) {
-    SetConfigInt(store, profile, ConfigKey::kDpiIndex, index);
-    changed = true;
-  }
-  return changed;
+  const ConfigStore::Lock lock = store.Hold();
+  const DpiLevels stored = LoadDpiLevels(store, profile);
+  if (stored.count != count) StoreCount(store, profile, count);
+  if (stored.index != index) SetConfigInt(store, profile, ConfigKey::kDpiIndex, index);
+  const bool count_changed = cache.count.exchange(count) != count;
+  const bool index_changed = cache.index.exchange(index) != index;
+  return count_changed || index_changed;
 }
 
 DpiLevelValues DpiCommandValues(ConfigStore& store, int profile) {

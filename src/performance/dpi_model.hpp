@@ -60,9 +60,12 @@ std::optional<int> SlideDpiValue(const SettingsTarget& target, int level, int sl
 // 0..5 or a value that is not a colour.
 bool SetDpiColour(const SettingsTarget& target, int level, int colour);
 
-// The mouse's DPI button changed count or level: each that differs from the
-// cache is cached and stored. A report outside 1..6 levels, or with the
-// level past the count, is ignored. Returns whether anything changed.
+// The mouse's DPI button changed count or level: the profile stores what
+// the mouse reports (also when the cache already showed it, since the
+// stored values may have moved since, and the window must show what the
+// mouse uses), and each that differs from the cache is cached. A report
+// outside 1..6 levels, or with the level past the count, is ignored.
+// Returns whether the cached values changed (the page then follows).
 bool HandleDpiNotification(ConfigStore& store, const ConnectionState& state, DpiCache& cache, int count, int index);
 
 // The values command 3 carries for the profile.

@@ -80,7 +80,12 @@ class PerformanceTasks final {
     return worker_.Reconcile();
   }
 
-  void DpiButton(int count, int index) { HandleDpiNotification(context_.store, context_.state, cache_, count, index); }
+  // Whether the profile now stores the count and level the mouse reported.
+  bool DpiButton(int count, int index) {
+    HandleDpiNotification(context_.store, context_.state, cache_, count, index);
+    const korvane::DpiLevels stored = LoadDpiLevels(context_.store, context_.state.current_profile);
+    return stored.count == count && stored.index == index;
+  }
 
  private:
   DeviceWorker& worker_;
@@ -103,7 +108,7 @@ void RegisterPerformanceHandlers(DeviceWorker& worker, DpiCache& dpi_cache) {
   worker.AddImagePart(ImagePart::kPower, part(&PerformanceTasks::PowerSettings));
   worker.Register(kTaskLightingRestore, [tasks] { return tasks->ResetLightingOnMouse(); });
   worker.Register(kTaskDpiReset, [tasks] { return tasks->ResetDpiToModel(); });
-  worker.OnDpiButton([tasks](int count, int index) { tasks->DpiButton(count, index); });
+  worker.OnDpiButton([tasks](int count, int index) { return tasks->DpiButton(count, index); });
 }
 
 }  // namespace korvane

@@ -127,10 +127,12 @@ void DeviceWorker::RunTask(TaskCode code) {
 void DeviceWorker::DispatchNotification() {
   ReportBytes report{};
   int device_type = 0;
+  // Reports kept while a task waited for its answers came before what the
+  // task sent.
+  const bool kept = context_.manager.PendingReportCount() > 0;
   context_.manager.ReadNotification(report, device_type);
   if (const auto dpi = DecodeDpiReport(report)) {
-    // The mouse holds the levels it reports, as the database now does.
-    if (dpi_handler_) FollowMouse(ImagePart::kDpiLevels, [&] { dpi_handler_(dpi->count, dpi->index); });
+    if (dpi_handler_) FollowMouse(ImagePart::kDpiLevels, !kept, [&] { return dpi_handler_(dpi->count, dpi->index); });
     context_.events.DpiButtonPressed(dpi->count, dpi->index);
   } else if (report[0] == report::kLinkReport) {
     HandleLinkReport(report, device_type);

@@ -65,8 +65,9 @@ class DeviceWorker final {
   // A task's operation; returns whether it succeeded (its writes were
   // acknowledged). Runs on the worker thread.
   using Handler = std::function<bool()>;
-  // The mouse's DPI button report (count, index); runs on the worker thread.
-  using DpiHandler = std::function<void(int count, int index)>;
+  // The mouse's DPI button report (count, index); runs on the worker thread
+  // and returns whether the stored settings now hold what the mouse reported.
+  using DpiHandler = std::function<bool(int count, int index)>;
 
   explicit DeviceWorker(WorkerContext context);
   ~DeviceWorker();
@@ -163,9 +164,13 @@ class DeviceWorker final {
   void TellSync(bool in_sync);
   void MarkChangePending();
   bool RetryDue() const;
-  // The part as the mouse holds it when it held it before the database
-  // changed with the mouse (its own DPI button).
-  void FollowMouse(ImagePart part, const std::function<void()>& change);
+  // The mouse changed a part on its own (its DPI button) and the database
+  // followed it (change returns whether it now holds what the mouse
+  // reported): the part counts as held when it was held before and the
+  // report is current. A report kept while a task wrote to the mouse may
+  // be older than what the task sent: the part is then sent at once, so
+  // the mouse ends up holding what the database now says.
+  void FollowMouse(ImagePart part, bool current_report, const std::function<bool()>& change);
   bool FactoryReset();
   void LoadModel();
   unsigned DevicePages() const;

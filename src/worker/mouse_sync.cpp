@@ -50,6 +50,17 @@ void MouseSync::PassEnded(std::vector<PayloadKey> unacknowledged, bool retry) {
   retry_at_ = Clock::now() + schedule_.DelayAfter(failed_passes_);
 }
 
+void MouseSync::RetryLater() {
+  std::lock_guard lock(mutex_);
+  ++failed_passes_;
+  retry_at_ = Clock::now() + schedule_.DelayAfter(failed_passes_);
+}
+
+void MouseSync::RetryNow() {
+  std::lock_guard lock(mutex_);
+  retry_at_ = Clock::now();
+}
+
 std::vector<PayloadKey> MouseSync::Unacknowledged() const {
   std::lock_guard lock(mutex_);
   return unacknowledged_;

@@ -45,6 +45,12 @@ class MouseSync final {
   // the mouse holds the whole image). With something left and retry set,
   // the next pass is due after the schedule's delay; otherwise none is.
   void PassEnded(std::vector<PayloadKey> unacknowledged, bool retry);
+  // A pass could not be made (the image could not be built): the next is
+  // due after the schedule's delay.
+  void RetryLater();
+  // A pass is due at once (the mouse may hold something else than it was
+  // known to).
+  void RetryNow();
   // What the last pass left unacknowledged.
   std::vector<PayloadKey> Unacknowledged() const;
   // When the next retry is due, if one is.

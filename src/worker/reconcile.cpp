@@ -22,15 +22,17 @@ MouseImage DeviceWorker::ImageOf(int profile) {
 
 std::optional<MouseImage> DeviceWorker::BuildImage() {
   MouseImage image;
-  {
-    // The profile and its settings are read under one lock, so a profile
-    // switch on another thread cannot mix two profiles in one image.
-    const ConfigStore::Lock lock = context_.store.Hold();
-    image = ImageOf(context_.state.current_profile);
-  }
+  // The profile and its settings are read under one lock, so a profile
+  // switch on another thread cannot mix two profiles in one image.
+  const ConfigStore::Lock lock = context_.store.Hold();
+  const std::uint64_t failures = context_.store.Failures();
+  image = ImageOf(context_.state.current_profile);
   // Payloads built from settings the store could not read would carry
-  // zeros; nothing of them is sent.
-  if (StoreFailedDuringTask()) return std::nullopt;
+  // zeros; nothing of them is sent, and the image is built again later.
+  if (context_.store.Failures() != failures) {
+    if (context_.state.mouse_linked) sync_.RetryLater();
+    return std::nullopt;
+  }
   return image;
 }
 
@@ -93,18 +95,27 @@ bool DeviceWorker::RetryDue() const {
   return at && MouseSync::Clock::now() >= *at;
 }
 
-void DeviceWorker::FollowMouse(ImagePart part, const std::function<void()>& change) {
+void DeviceWorker::FollowMouse(ImagePart part, bool current_report, const std::function<bool()>& change) {
   const auto build = image_parts_.find(part);
-  if (build == image_parts_.end()) return change();
+  if (build == image_parts_.end()) {
+    change();
+    return;
+  }
   const auto payloads = [&] {
     const ConfigStore::Lock lock = context_.store.Hold();
     return build->second(context_.state.current_profile);
   };
   const std::vector<ImagePayload> before = payloads();
   const bool held = std::all_of(before.begin(), before.end(), [&](const ImagePayload& p) { return sync_.Holds(p); });
-  change();
-  if (!held) return;
-  for (const ImagePayload& payload : payloads()) sync_.Acknowledged(payload);
+  const bool followed = change();
+  for (const ImagePayload& payload : payloads()) {
+    if (held && followed && current_report) {
+      sync_.Acknowledged(payload);
+    } else {
+      sync_.Forget(payload.key);
+    }
+  }
+  if (!current_report) sync_.RetryNow();
 }
 
 }  // namespace korvane

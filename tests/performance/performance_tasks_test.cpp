@@ -229,8 +229,8 @@ TEST_F(PerformanceTasksTest, DpiButtonStoresChangesOnceAndWritesNothingBack) {
   SetConfigValue(store, state.current_profile, ConfigKey::kDpiIndex, "0");
   ASSERT_TRUE(bus.PressDpiButton(mouse(), 4, 2));
   ASSERT_TRUE(WaitFor([&] { return events.Count("dpi 4 2") == 2; }));
-  EXPECT_EQ(Config(ConfigKey::kDpiIndex), "0") << "a report repeating the cached values changes nothing";
-  EXPECT_TRUE(LogFrom(from).empty());
+  EXPECT_EQ(Config(ConfigKey::kDpiIndex), "2") << "the stored level follows the mouse, although the page showed it";
+  EXPECT_TRUE(LogFrom(from).empty()) << "nothing is written back";
 }
 
 TEST_F(PerformanceTasksTest, LightingRestoreReadsTheMousesEffectBack) {
