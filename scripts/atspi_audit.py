@@ -80,13 +80,24 @@ def find(app, wanted, timeout=5.0):
 
 
 def showing_focusable(app):
+    """The focusable objects on screen: showing, as every object above them is
+    (the items of a chooser's closed list say they are showing; their list does not)."""
     found = []
-    for obj in walk(app):
+
+    def visit(obj, depth):
         try:
-            if has(obj, Atspi.StateType.SHOWING) and has(obj, Atspi.StateType.FOCUSABLE):
+            if depth > 40 or (obj is not app and not has(obj, Atspi.StateType.SHOWING)):
+                return
+            if obj is not app and has(obj, Atspi.StateType.FOCUSABLE):
                 found.append(obj)
+            for index in range(obj.get_child_count()):
+                child = obj.get_child_at_index(index)
+                if child is not None:
+                    visit(child, depth + 1)
         except GLib.Error:
-            continue
+            return
+
+    visit(app, 0)
     return found
 
 
@@ -106,6 +117,10 @@ def count(app, label, rows, verbose):
     generic = [obj for obj in objects if obj.get_role_name() in GENERIC_ROLES]
     rows.append((label, len(objects), len(unnamed), len(generic)))
     if verbose:
+        roles = {}
+        for obj in objects:
+            roles[obj.get_role_name()] = roles.get(obj.get_role_name(), 0) + 1
+        print(f"  {label}: roles {roles}")
         for obj in unnamed:
             print(f"  {label}: no name: {describe(obj)}")
         for obj in generic:
@@ -146,12 +161,13 @@ def system_button(app, name, place_from_right):
     named = find(app, lambda obj: role_is(obj, "push button") and obj.get_name() == name, timeout=1.0)
     if named is not None:
         return named
+    frame = main_window(app).get_component_iface().get_extents(Atspi.CoordType.SCREEN)
     top = []
     for obj in showing_focusable(app):
         if not role_is(obj, "push button"):
             continue
-        extents = obj.get_component_iface().get_extents(Atspi.CoordType.WINDOW)
-        if extents.y < 64 and extents.width < 64:
+        extents = obj.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+        if extents.y - frame.y < 64 and extents.width < 64:
             top.append((extents.x, obj))
     top.sort(key=lambda pair: pair[0])
     return top[-place_from_right][1] if len(top) >= place_from_right else None

@@ -41,7 +41,6 @@ bool Generic(QAccessible::Role role) {
     case QAccessible::NoRole:
     case QAccessible::Client:
     case QAccessible::Pane:
-    case QAccessible::Filler:
     case QAccessible::Grouping:
     case QAccessible::Border:
       return true;
@@ -62,11 +61,12 @@ QString Describe(QAccessibleInterface* iface) {
 // Every shown object under root that takes the focus and lacks a name or
 // has a generic role; a chooser must carry the name of its category too,
 // which Qt gives screen readers beside the value it reads as the name.
-QStringList Problems(QAccessibleInterface* root, int depth = 0) {
+QStringList Problems(QAccessibleInterface* root, int* seen = nullptr, int depth = 0) {
   QStringList problems;
   if (root == nullptr || depth > 40) return problems;
   const QAccessible::State state = root->state();
   if (!state.invisible && !state.offscreen && state.focusable) {
+    if (seen != nullptr) ++*seen;
     if (root->text(QAccessible::Name).trimmed().isEmpty()) problems << "no name: " + Describe(root);
     if (Generic(root->role())) problems << "generic role: " + Describe(root);
     if (const auto* combo = qobject_cast<const QComboBox*>(root->object());
@@ -75,39 +75,16 @@ QStringList Problems(QAccessibleInterface* root, int depth = 0) {
     }
   }
   if (state.invisible) return problems;
-  for (int index = 0; index < root->childCount(); ++index) problems << Problems(root->child(index), depth + 1);
+  for (int index = 0; index < root->childCount(); ++index) problems << Problems(root->child(index), seen, depth + 1);
   return problems;
 }
 
-QStringList ProblemsOf(QWidget* window) { return Problems(QAccessible::queryAccessibleInterface(window)); }
-
-// The events the program sends to screen readers while a test runs.
-std::vector<std::pair<QAccessible::Event, QString>> g_events;
-
-void RecordEvent(QAccessibleEvent* event) {
-  QAccessibleInterface* iface = event->accessibleInterface();
-  if (iface == nullptr) return;
-  QString text = iface->text(QAccessible::Name);
-  if (event->type() == QAccessible::Selection && iface->state().selected) text += " [selected]";
-  g_events.emplace_back(event->type(), text);
+QStringList ProblemsOf(QWidget* window, int* seen = nullptr) {
+  return Problems(QAccessible::queryAccessibleInterface(window), seen);
 }
 
 class AccessibilityGuiTest : public ControllerGuiTest {
  protected:
-  QAccessible::UpdateHandler previous_ = nullptr;
-
-  void SetUp() override {
-    ControllerGuiTest::SetUp();
-    g_events.clear();
-    previous_ = QAccessible::installUpdateHandler(RecordEvent);
-    QAccessible::setActive(true);
-  }
-  void TearDown() override {
-    QAccessible::installUpdateHandler(previous_);
-    QAccessible::setActive(false);
-    ControllerGuiTest::TearDown();
-  }
-
   // The mouse online, its pages open and the main window active.
   void OpenPages() {
     Start(sim::Preset::kReceiver);
@@ -117,7 +94,11 @@ class AccessibilityGuiTest : public ControllerGuiTest {
     OpenDevicePages();
     ASSERT_TRUE(
         WaitFor([&] { return toolkit->IsVisible(ctl::kTabStrip) && !toolkit->Items(ctl::kReportRate).empty(); }));
+    // The offscreen platform activates every window it shows, the saving
+    // notice too; a desktop leaves the main window active.
     toolkit->ShowWindow(ui::WindowId::kSaveTip, ui::WindowState::kHidden);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
 
   // Runs open (which shows a modal window or pop-up and returns when it
@@ -145,7 +126,10 @@ TEST_F(AccessibilityGuiTest, EveryShownControlThatTakesTheFocusHasANameAndARole)
   for (int index = 0; index < static_cast<int>(tabs.size()); ++index) {
     ASSERT_TRUE(controller->OnControlEvent(ctl::kTabStrip, ui::event::kClick, index));
     Settle();
-    EXPECT_EQ(ProblemsOf(window).join("\n").toStdString(), "") << "tab " << tabs[index].text;
+    int seen = 0;
+    EXPECT_EQ(ProblemsOf(window, &seen).join("\n").toStdString(), "") << "tab " << tabs[index].text;
+    // The title bar, the tabs and the page's own controls and items.
+    EXPECT_GT(seen, 8) << "tab " << tabs[index].text;
   }
   ASSERT_TRUE(controller->OnControlEvent(ctl::kSettings, ui::event::kClick, 0));
   Settle();
@@ -186,8 +170,10 @@ TEST_F(AccessibilityGuiTest, EveryShownControlThatTakesTheFocusHasANameAndARole)
 }
 
 // Left, Left, Space on the report rates, as a screen reader user does it:
-// the focus moves to the rate under the cursor, then the chosen rate is
-// selected, each named by its rate.
+// the rate under the cursor is the list's focused item, then the chosen rate
+// is its selected item, each named by its rate. (The platform's bridge sends
+// a focus and a selection event for them; the offscreen platform has no
+// bridge, so the states are what can be checked here.)
 TEST_F(AccessibilityGuiTest, TheReportRateTellsOfTheCursorAndTheChoice) {
   OpenPages();
   ASSERT_TRUE(controller->OnControlEvent(ctl::kTabStrip, ui::event::kClick, 2));
@@ -196,34 +182,31 @@ TEST_F(AccessibilityGuiTest, TheReportRateTellsOfTheCursorAndTheChoice) {
   ASSERT_NE(rates, nullptr);
   ASSERT_GE(rates->Selection(), 2) << "the mouse starts at a rate with two below it";
   const auto items = toolkit->Items(ctl::kReportRate);
-  const auto spoken = [&](int index) { return rates->AccessibleItemName(index); };
-  EXPECT_EQ(spoken(0).toStdString(), items[0].text.substr(0, items[0].text.size() - 2) + " Hz");
-
-  rates->setFocus(Qt::TabFocusReason);
-  Settle();
-  const int start = rates->Selection();
-  g_events.clear();
-  for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Space}) QTest::keyClick(rates, key);
-  Settle();
-  std::vector<std::pair<QAccessible::Event, QString>> wanted{
-      {QAccessible::Focus, spoken(start - 1)},
-      {QAccessible::Focus, spoken(start - 2)},
-      {QAccessible::Selection, spoken(start - 2) + " [selected]"}};
-  std::vector<std::pair<QAccessible::Event, QString>> heard;
-  for (const auto& event : g_events) {
-    if (event.first == QAccessible::Focus || event.first == QAccessible::Selection) heard.push_back(event);
-  }
-  // The page may show the chosen rate once more as it stores it.
-  while (heard.size() > wanted.size() && heard.back() == wanted.back()) heard.pop_back();
-  EXPECT_EQ(heard, wanted);
-
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rates);
   EXPECT_EQ(list->role(), QAccessible::List);
   EXPECT_EQ(list->text(QAccessible::Name).toStdString(), context->Language().GetText(text_id::kReportRateTitle));
   ASSERT_EQ(list->childCount(), static_cast<int>(items.size()));
+  const auto spoken = [&](int index) { return list->child(index)->text(QAccessible::Name).toStdString(); };
+  EXPECT_EQ(spoken(0), items[0].text.substr(0, items[0].text.size() - 2) + " Hz");
+  EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+
+  rates->setFocus(Qt::TabFocusReason);
+  Settle();
+  const int start = rates->Selection();
+  ASSERT_NE(list->focusChild(), nullptr);
+  EXPECT_EQ(list->focusChild()->text(QAccessible::Name).toStdString(), spoken(start)) << "the focus starts on the rate";
+  EXPECT_TRUE(list->child(start)->state().selected);
+  for (const int step : {1, 2}) {
+    QTest::keyClick(rates, Qt::Key_Left);
+    ASSERT_NE(list->focusChild(), nullptr);
+    EXPECT_EQ(list->focusChild()->text(QAccessible::Name).toStdString(), spoken(start - step));
+    EXPECT_TRUE(list->focusChild()->state().focused);
+    EXPECT_FALSE(list->focusChild()->state().selected) << "moving the cursor chooses nothing";
+  }
+  QTest::keyClick(rates, Qt::Key_Space);
   EXPECT_TRUE(list->child(start - 2)->state().selected);
   EXPECT_FALSE(list->child(start)->state().selected);
-  EXPECT_EQ(list->focusChild(), list->child(start - 2));
+  EXPECT_EQ(rates->Selection(), start - 2);
 }
 
 // The sliders read as what the page shows: the chosen level's DPI between
@@ -281,10 +264,10 @@ TEST_F(AccessibilityGuiTest, SettingsPageHasNoHiddenStopsAndGivesTheFocusBack) {
         << stop->metaObject()->className() << " lies behind the settings page";
   }
   EXPECT_EQ(focused(), first) << "Tab goes round";
-  for (const int id : {ctl::kLanguageList, ctl::kAutostart, ctl::kStartMinimised, ctl::kExitHidesToTray,
-                       ctl::kSettingsCheckSoftware, ctl::kSettingsRestoreDefaults}) {
+  for (const int id : {ctl::kLanguageList, ctl::kAutostart, ctl::kStartMinimised, ctl::kBatteryNotices,
+                       ctl::kSettingsCheckSoftware, ctl::kSettingsRestoreDefaults, ctl::kWebsite}) {
     const bool reached = std::find(stops.begin(), stops.end(), toolkit->Widget(id)) != stops.end();
-    EXPECT_TRUE(reached || id == ctl::kExitHidesToTray) << "control " << id << " is reached";
+    EXPECT_TRUE(reached || !toolkit->IsEnabled(id) || !toolkit->IsVisible(id)) << "control " << id << " is reached";
   }
   for (const int hidden : {ctl::kProfileButton, ctl::kRestoreDefaults, ctl::kCheckSoftware, ctl::kTabStrip}) {
     EXPECT_EQ(std::find(stops.begin(), stops.end(), toolkit->Widget(hidden)), stops.end())

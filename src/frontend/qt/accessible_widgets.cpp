@@ -1,9 +1,11 @@
 #include "frontend/qt/accessible_widgets.hpp"
 
+#include <QAbstractButton>
 #include <QAccessibleApplication>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/qt/accessible_items.hpp"
