@@ -267,11 +267,10 @@ def audit(args):
     press(settings)
     count(app, "Settings", rows, args.verbose)
     back = find(app, lambda obj: role_is(obj, "push button") and has(obj, Atspi.StateType.SHOWING)
-                and obj.get_name() in ("Back", "Close"), timeout=1.0)
-    if back is not None:
-        press(back)
-    else:
-        key(0xFF1B)  # Escape leaves the page in a program without names
+                and obj.get_name() == "Back", timeout=1.0)
+    if back is None:
+        back = system_button(app, "", 4)  # the return button, where the settings button was
+    press(back)
     pump(1.0)
 
     tab(app, "Performance")
