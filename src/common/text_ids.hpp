@@ -231,6 +231,33 @@
   X(kProblemInstallerStart, 764,  "Update failure: the installer could not be opened") \
   X(kUpgradeFailedStep, 765,      "Upgrade window: the upgrade failed (shown instead of the final step)") \
   X(kRenameProfile, 766,          "Profile pop-up: tooltip of the pencil that renames a profile") \
+  X(kSettingsButton, 800,         "Title bar: tooltip and screen-reader name of the settings button") \
+  X(kMinimise, 801,               "Title bar: tooltip and screen-reader name of the minimise button") \
+  X(kMaximise, 802,               "Title bar: tooltip and screen-reader name of the maximise and restore button") \
+  X(kPreviousModels, 803,         "Home page: tooltip of the button that scrolls the models back") \
+  X(kNextModels, 804,             "Home page: tooltip of the button that scrolls the models on") \
+  X(kHelp, 805,                   "Screen-reader name of the help buttons (their tooltip is the help)") \
+  X(kDpiOfLevel, 806,             "Screen-reader name of the DPI slider: the DPI of the selected level") \
+  X(kLevel, 807,                  "Screen-reader name of a DPI level, before its number") \
+  X(kPages, 808,                  "Screen-reader name of the tab strip") \
+  X(kConnected, 809,              "Screen-reader text of a model card: the model is connected") \
+  X(kNotConnected, 810,           "Screen-reader text of a model card: the model is not connected") \
+  X(kBattery, 811,                "Screen-reader name of the battery indicator, before the charge") \
+  X(kColourDialogTitle, 812,      "Colour picker: window title") \
+  X(kBack, 813,                   "Settings page: tooltip of the button that returns to the pages") \
+  X(kColourBlack, 814,            "Colour name: black") \
+  X(kColourGrey, 815,             "Colour name: grey") \
+  X(kColourWhite, 816,            "Colour name: white") \
+  X(kColourRed, 817,              "Colour name: red (also the red component of a colour)") \
+  X(kColourOrange, 818,           "Colour name: orange") \
+  X(kColourYellow, 819,           "Colour name: yellow") \
+  X(kColourGreen, 820,            "Colour name: green (also the green component of a colour)") \
+  X(kColourCyan, 821,             "Colour name: cyan") \
+  X(kColourBlue, 822,             "Colour name: blue (also the blue component of a colour)") \
+  X(kColourPurple, 823,           "Colour name: purple") \
+  X(kColourMagenta, 824,          "Colour name: magenta") \
+  X(kEventKind, 825,              "Screen-reader name of the event editor's kind chooser") \
+  X(kColourSlot, 826,             "Screen-reader name of a lighting colour slot, before its number") \
   X(kButtonLeft, 900,             "Button name: left button") \
   X(kButtonRight, 901,            "Button name: right button") \
   X(kButtonMiddle, 902,           "Button name: middle button") \

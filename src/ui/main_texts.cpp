@@ -11,6 +11,11 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kProfileButton, text_id::kProfile},
       {ctl::kRestoreDefaults, text_id::kRestoreDefaults},
       {ctl::kClose, text_id::kClose, true},
+      {ctl::kSettings, text_id::kSettingsButton, true},
+      {ctl::kMinimise, text_id::kMinimise, true},
+      {ctl::kMaximise, text_id::kMaximise, true},
+      {ctl::kDeviceListPrevious, text_id::kPreviousModels, true},
+      {ctl::kDeviceListNext, text_id::kNextModels, true},
       // Buttons page.
       {ctl::kButtonListTitle, text_id::kPrimaryButtonTitle},
       {ctl::kButtonsHint, text_id::kButtonsHint},
@@ -29,6 +34,8 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kKeyPanelTitle, text_id::kKeyCombinationButton},
       {ctl::kKeyField, text_id::kKeyFieldHint, true},
       {ctl::kKeyConfirm, text_id::kPanelConfirm},
+      {ctl::kKeyPanelClose, text_id::kClose, true},
+      {ctl::kRepeatPanelClose, text_id::kClose, true},
       {ctl::kRepeatPanelTitle, text_id::kRepeatDescription},
       {ctl::kRepeatLabel1, text_id::kRepeatInterval},
       {ctl::kRepeatUnit1, text_id::kMilliseconds},
@@ -105,7 +112,7 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kBatteryNotices, text_id::kBatteryNotices},
       {ctl::kExitHidesToTray, text_id::kCloseToTray},
       {ctl::kExitEndsProgram, text_id::kCloseExits},
-      {ctl::kSettingsReturn, text_id::kClose, true},
+      {ctl::kSettingsReturn, text_id::kBack, true},
       {ctl::kLanguageHeading, text_id::kLanguageHeading},
       {ctl::kStartupHeading, text_id::kStartupHeading},
       {ctl::kExitModeHeading, text_id::kExitModeHeading},
@@ -118,6 +125,50 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kHomeText, text_id::kNoMouse},
   };
   return bindings;
+}
+
+const std::vector<TextBinding>& MainWindowNames() {
+  static const std::vector<TextBinding> names{
+      {ctl::kTabStrip, text_id::kPages},
+      {ctl::kButtonList, text_id::kPrimaryButtonTitle},
+      {ctl::kFunctionChooser1, text_id::kGroupMouse},
+      {ctl::kFunctionChooser2, text_id::kGroupMultimedia},
+      {ctl::kFunctionChooser3, text_id::kGroupMacro},
+      {ctl::kFunctionChooser4, text_id::kGroupDpi},
+      {ctl::kFunctionChooser5, text_id::kGroupSpecial},
+      {ctl::kFunctionChooser6, text_id::kGroupSystem},
+      {ctl::kKeyField, text_id::kKeyCombinationButton},
+      {ctl::kRepeatField1, text_id::kRepeatInterval},
+      {ctl::kRepeatField2, text_id::kRepeatCount},
+      {ctl::kDpiHelp, text_id::kHelp},
+      {ctl::kReportRateHelp, text_id::kHelp},
+      {ctl::kLiftOffHelp, text_id::kHelp},
+      {ctl::kSensorHelp, text_id::kHelp},
+      {ctl::kDpiLevels, text_id::kDpiTitle},
+      {ctl::kDpiSlider, text_id::kDpiOfLevel},
+      {ctl::kDpiCount, text_id::kDpiCountLabel},
+      {ctl::kReportRate, text_id::kReportRateTitle},
+      {ctl::kResponseTime, text_id::kResponseTitle},
+      {ctl::kSleepTime, text_id::kSleepLabel},
+      {ctl::kMacroList, text_id::kMacroListTitle},
+      {ctl::kEventList, text_id::kEventListTitle},
+      {ctl::kDelayField, text_id::kDelayFixed},
+      {ctl::kPlayTimesField, text_id::kPlayTimes},
+      {ctl::kEventKind, text_id::kEventKind},
+      {ctl::kEventKeyField, text_id::kEventKindKey},
+      {ctl::kEventDelayField, text_id::kEventKindDelay},
+      {ctl::kEventAction, text_id::kEventKindMouse},
+      {ctl::kLightMode, text_id::kLightModeLabel},
+      {ctl::kBrightness, text_id::kBrightness},
+      {ctl::kSpeed, text_id::kSpeed},
+      {ctl::kLightPalette, text_id::kPaletteLabel},
+      {ctl::kLightRed, text_id::kColourRed},
+      {ctl::kLightGreen, text_id::kColourGreen},
+      {ctl::kLightBlue, text_id::kColourBlue},
+      {ctl::kLanguageList, text_id::kLanguageHeading},
+      {ctl::kBattery, text_id::kBattery},
+  };
+  return names;
 }
 
 const std::vector<TabSpec>& MainTabs() {
@@ -151,6 +202,7 @@ void ApplyMainWindowTexts(Toolkit& toolkit, const TextLookup& text) {
       toolkit.SetText(binding.control, text(binding.text_id));
     }
   }
+  for (const TextBinding& name : MainWindowNames()) toolkit.SetAccessibleName(name.control, text(name.text_id));
   const std::vector<ListItem> items = toolkit.Items(ctl::kTabStrip);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     for (const TabSpec& tab : MainTabs()) {

@@ -24,14 +24,19 @@ struct TabSpec {
 // The language-text captions of the main window's controls.
 const std::vector<TextBinding>& MainWindowTexts();
 
+// The screen-reader names of the main window's controls that no caption of
+// their own names (sliders, fields, choosers, lists).
+const std::vector<TextBinding>& MainWindowNames();
+
 // The tabs in strip order.
 const std::vector<TabSpec>& MainTabs();
 
 // Fills the tab strip with the tabs (run once, after the window is built).
 void AddMainTabs(Toolkit& toolkit, const TextLookup& text);
 
-// Sets every caption, tooltip and tab text of the main window from the
-// current language; run after building and after a language switch.
+// Sets every caption, tooltip, screen-reader name and tab text of the main
+// window from the current language; run after building and after a language
+// switch.
 void ApplyMainWindowTexts(Toolkit& toolkit, const TextLookup& text);
 
 }  // namespace korvane::ui

@@ -171,6 +171,9 @@ class Toolkit {
   virtual void SetEnabled(ControlRef control, bool enabled) = 0;
   virtual bool IsEnabled(ControlRef control) const = 0;
   virtual void SetTooltip(ControlRef control, std::string_view text) = 0;
+  // The name a screen reader gives a control whose caption does not say what
+  // it is (a slider, a field, a chooser, a list).
+  virtual void SetAccessibleName(ControlRef control, std::string_view name) = 0;
   // Replaces a picture's or button's skin image (e.g. "sysbtn_restore.png").
   virtual void SetImage(ControlRef control, std::string_view image) = 0;
   virtual Rect ControlRect(ControlRef control) const = 0;  // in screen coordinates

@@ -29,6 +29,7 @@ class FakeToolkit final : public ui::Toolkit {
     bool enabled = true;
     bool checked = false;
     std::string tooltip;
+    std::string accessible_name;
     std::string image;
     std::string radio_group;
     bool check_box = false;
@@ -156,6 +157,9 @@ class FakeToolkit final : public ui::Toolkit {
   void SetEnabled(ui::ControlRef control, bool enabled) override { Mutable(control).enabled = enabled; }
   bool IsEnabled(ui::ControlRef control) const override { return Exists(control) && State(control).enabled; }
   void SetTooltip(ui::ControlRef control, std::string_view text) override { Mutable(control).tooltip = text; }
+  void SetAccessibleName(ui::ControlRef control, std::string_view name) override {
+    Mutable(control).accessible_name = name;
+  }
   void SetImage(ui::ControlRef control, std::string_view image) override { Mutable(control).image = image; }
   ui::Rect ControlRect(ui::ControlRef control) const override;
 

@@ -30,6 +30,7 @@ TEST(MainTexts, LanguageSwitchRecaptionsTabsKeepingItemsAndSelection) {
   EXPECT_EQ(toolkit.Selection(ui::ctl::kTabStrip), 2);
   EXPECT_EQ(toolkit.GetText(ui::ctl::kAutostart), "ru604");
   EXPECT_EQ(toolkit.State(ui::ctl::kDpiReset).tooltip, "ru252");
+  EXPECT_EQ(toolkit.State(ui::ctl::kDpiSlider).accessible_name, "ru806") << "screen-reader names follow too";
 }
 
 TEST(MainTexts, EachControlIsCaptionedOnce) {
@@ -37,6 +38,9 @@ TEST(MainTexts, EachControlIsCaptionedOnce) {
   for (const ui::TextBinding& binding : ui::MainWindowTexts()) {
     EXPECT_TRUE(seen.insert({binding.control, binding.tooltip}).second) << binding.control;
   }
+  std::set<int> named;
+  for (const ui::TextBinding& name : ui::MainWindowNames())
+    EXPECT_TRUE(named.insert(name.control).second) << name.control;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/text_ids.hpp"
 #include "frontend/qt/control_builder.hpp"
 #include "frontend/qt/dialog_window.hpp"
 #include "frontend/qt/dialogs.hpp"
+#include "frontend/qt/qt_text.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 #include "ui/control_ids.hpp"
 
@@ -24,7 +26,12 @@ void BuildAboutBox(QtToolkit& toolkit) {
   column->setContentsMargins(16, 10, 16, 16);
   auto* top = new QHBoxLayout;
   top->addStretch(1);
-  top->addWidget(build.Button(about::kClose, window, "close", "sysbtn_close.png", QStringLiteral("✕")));
+  QPushButton* close = build.Button(about::kClose, window, "close", "sysbtn_close.png", QStringLiteral("✕"));
+  top->addWidget(close);
+  window->SetTitle([&toolkit, close] {
+    close->setAccessibleName(ToQ(toolkit.Text()(text_id::kClose)));
+    return ToQ(toolkit.Text()(text_id::kAbout));
+  });
   column->addLayout(top);
   column->addSpacing(30);
   QLabel* logo = build.Picture(about::kLogo, window, "logo.png", "dialogLogo");

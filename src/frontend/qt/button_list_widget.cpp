@@ -29,6 +29,13 @@ void ButtonListWidget::SetItems(const std::vector<ui::ListItem>& items) {
   hovered_ = -1;
   updateGeometry();
   update();
+  ItemsReplaced();
+}
+
+QString ButtonListWidget::AccessibleItemName(int index) const {
+  if (!InRange(index, items_.size())) return {};
+  const ui::ListItem& item = items_[index];
+  return QString::fromStdString(item.detail.empty() ? item.text : item.text + ": " + item.detail);
 }
 
 void ButtonListWidget::SetSelection(int index) {

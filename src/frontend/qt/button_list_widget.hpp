@@ -23,6 +23,9 @@ class ButtonListWidget final : public KeyboardItemsWidget {
   void SetSelection(int index);
   int Selection() const { return selection_; }
   QRect RowRect(int index) const;
+  // "Back: Left click": the button and what it does.
+  QString AccessibleItemName(int index) const override;
+  QRect AccessibleItemRect(int index) const override { return RowRect(index); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -74,8 +74,10 @@ QWidget* RepeatPanel(ControlBuilder& build, QWidget* parent) {
       {{kRepeatLabel1, kRepeatField1, kRepeatUnit1}, {kRepeatLabel2, kRepeatField2, kRepeatUnit2}}};
   for (int row = 0; row < 2; ++row) {
     const auto& [label, field, unit] = rows[static_cast<std::size_t>(row)];
-    grid->addWidget(build.Text(label, panel, "cardLabel"), row, 0);
+    QLabel* caption = build.Text(label, panel, "cardLabel");
+    grid->addWidget(caption, row, 0);
     QLineEdit* number = build.NumberField(field, panel, 3);
+    caption->setBuddy(number);
     number->setFixedWidth(72);
     number->setAlignment(Qt::AlignCenter);
     grid->addWidget(number, row, 1);
@@ -94,6 +96,7 @@ QFrame* ButtonListCard(ControlBuilder& build, QWidget* parent) {
   // A model with many buttons scrolls its list.
   auto* scroll = new QScrollArea(card);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the list takes the focus, not the area
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
   scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
@@ -133,8 +136,10 @@ QFrame* FunctionCard(ControlBuilder& build, QWidget* parent) {
     const auto& [caption, chooser] = groups[static_cast<std::size_t>(i)];
     const int row = (i / 2) * 2;
     const int col = i % 2;
-    grid->addWidget(build.Text(caption, card, "cardLabel"), row, col);
+    QLabel* label = build.Text(caption, card, "cardLabel");
+    grid->addWidget(label, row, col);
     QComboBox* combo = build.Combo(chooser, card);
+    label->setBuddy(combo);
     combo->setMinimumWidth(150);
     grid->addWidget(combo, row + 1, col);
     grid->setRowMinimumHeight(row + 1, 40);

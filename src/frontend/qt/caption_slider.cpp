@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/qt/control_properties.hpp"
 #include "frontend/qt/painted_colours.hpp"
@@ -21,6 +22,14 @@ constexpr int kCaptionPixelSize = 12;
 const QColor kTrackColour(0x2a, 0x30, 0x3b);
 const QColor kHandleColour(0xf2, 0xf4, 0xf7);
 
+// The number a caption or a shown value starts with ("26000", "1600").
+std::optional<double> LeadingNumber(const QString& text) {
+  qsizetype digits = 0;
+  while (digits < text.size() && text[digits].isDigit()) ++digits;
+  if (digits == 0) return std::nullopt;
+  return text.left(digits).toDouble();
+}
+
 QFont CaptionFont(QFont font) {
   font.setPixelSize(kCaptionPixelSize);
   return font;
@@ -33,6 +42,36 @@ CaptionSlider::CaptionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) 
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
+}
+
+void CaptionSlider::SetReading(Reading reading, std::function<QString()> shown) {
+  reading_ = reading;
+  shown_ = std::move(shown);
+}
+
+double CaptionSlider::ShownValue() const {
+  switch (reading_) {
+    case Reading::kPosition:
+      break;
+    case Reading::kPercent:
+      return maximum() > minimum() ? std::round(100.0 * (value() - minimum()) / (maximum() - minimum())) : 0;
+    case Reading::kCaptions:
+      if (shown_) return LeadingNumber(shown_()).value_or(value());
+      break;
+  }
+  return value();
+}
+
+double CaptionSlider::ShownMinimum() const {
+  if (reading_ == Reading::kPercent) return 0;
+  if (reading_ == Reading::kCaptions) return LeadingNumber(LowCaption()).value_or(minimum());
+  return minimum();
+}
+
+double CaptionSlider::ShownMaximum() const {
+  if (reading_ == Reading::kPercent) return 100;
+  if (reading_ == Reading::kCaptions) return LeadingNumber(HighCaption()).value_or(maximum());
+  return maximum();
 }
 
 QString CaptionSlider::LowCaption() const { return property(kLowCaptionProperty).toString(); }

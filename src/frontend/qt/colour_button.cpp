@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
+#include "common/text_ids.hpp"
+#include "frontend/qt/colour_names.hpp"
 #include "frontend/qt/palette_widget.hpp"
+#include "frontend/qt/qt_text.hpp"
 
 namespace korvane::qt {
 
@@ -13,7 +16,7 @@ const QColor kHoverRingColour(0x5d, 0x64, 0x70);
 const QColor kEdgeColour(255, 255, 255, 40);
 }  // namespace
 
-ColourButton::ColourButton(QWidget* parent) : QAbstractButton(parent) {
+ColourButton::ColourButton(TextLookup text, QWidget* parent) : QAbstractButton(parent), text_(std::move(text)) {
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
@@ -24,7 +27,18 @@ ColourButton::ColourButton(QWidget* parent) : QAbstractButton(parent) {
 void ColourButton::SetColour(int colour) {
   colour_ = colour & 0xFFFFFF;
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
 }
+
+QString ColourButton::AccessibleName() const {
+  const QString colour = ColourName(text_, colour_);
+  return slot_ > 0 ? QString("%1 %2: %3").arg(ToQ(text_(text_id::kColourSlot))).arg(slot_).arg(colour) : colour;
+}
+
+QString ColourButton::AccessibleDescription() const { return ColourComponents(text_, colour_); }
 
 QSize ColourButton::sizeHint() const { return {kSize, kSize}; }
 

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "frontend/qt/colour_button.hpp"
+#include "frontend/qt/control_properties.hpp"
 #include "frontend/qt/eliding_combo_box.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 
@@ -38,6 +39,8 @@ QPushButton* ControlBuilder::Button(int id, QWidget* parent, const char* role, c
   button->setProperty("role", role);
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::TabFocus);
+  // A button that shows only an image (or its glyph) is named by its tooltip.
+  button->setProperty(kIconOnlyProperty, !fallback_glyph.isEmpty());
   const QIcon icon = image.isEmpty() ? QIcon() : toolkit_.GetSkin().Icon(image);
   if (!icon.isNull()) {
     button->setIcon(icon);
@@ -80,7 +83,7 @@ QLineEdit* ControlBuilder::NumberField(int id, QWidget* parent, int max_digits) 
 }
 
 ColourButton* ControlBuilder::ColourChoice(int id, QWidget* parent, const QString& group) {
-  auto* button = new ColourButton(parent);
+  auto* button = new ColourButton(toolkit_.Text(), parent);
   Register(id, button);
   toolkit_.AddToRadioGroup(window_, group, button);
   return button;

@@ -7,5 +7,7 @@ namespace korvane::qt {
 inline constexpr char kTextProperty[] = "korvaneText";
 inline constexpr char kLowCaptionProperty[] = "korvaneLowCaption";
 inline constexpr char kHighCaptionProperty[] = "korvaneHighCaption";
+// A button that shows only an image: its tooltip is its screen-reader name.
+inline constexpr char kIconOnlyProperty[] = "korvaneIconOnly";
 
 }  // namespace korvane::qt

@@ -1,5 +1,6 @@
 #include "frontend/qt/device_list_widget.hpp"
 
+#include <QAccessibleEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,9 +8,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
+#include "common/text_ids.hpp"
+#include "frontend/qt/accessible_widgets.hpp"
 #include "frontend/qt/battery_widget.hpp"
+#include "frontend/qt/qt_text.hpp"
 #include "frontend/qt/skin.hpp"
 
 namespace korvane::qt {
@@ -21,9 +26,10 @@ constexpr int kCardGap = 24;
 }  // namespace
 
 // One model's card.
-class DeviceCard final : public QFrame {
+class DeviceCard final : public QFrame, public SelfNamed {
  public:
-  DeviceCard(const ui::ListItem& item, const Skin& skin, QWidget* parent) : QFrame(parent), device_type_(item.data) {
+  DeviceCard(const ui::ListItem& item, const Skin& skin, const TextLookup& text, QWidget* parent)
+      : QFrame(parent), text_(text), device_type_(item.data) {
     setObjectName("deviceCard");
     setFixedSize(kCardWidth, kCardHeight);
     setCursor(Qt::PointingHandCursor);
@@ -59,8 +65,11 @@ class DeviceCard final : public QFrame {
 
   int DeviceType() const { return device_type_; }
   void SetOnline(bool online) {
+    online_ = online;
     state_->setProperty("online", online);
     state_->setText(online ? QStringLiteral("●") : QStringLiteral("○"));
+    state_->setAccessibleName(ConnectionText());
+    NameChanged();
     state_->style()->unpolish(state_);
     state_->style()->polish(state_);
   }
@@ -69,13 +78,31 @@ class DeviceCard final : public QFrame {
     style()->unpolish(this);
     style()->polish(this);
   }
-  void SetVersion(const QString& version) { version_->setText(version); }
+  void SetVersion(const QString& version) {
+    version_->setText(version);
+    NameChanged();
+  }
   void SetBattery(int a, int b) {
     battery_->SetValues(a, b);
     battery_->show();
+    NameChanged();
   }
   std::function<void()> on_click;
   std::function<void()> on_focus;
+
+  // "Korvane Arc 8K, connected, v1.05, battery 90 %".
+  QString AccessibleName() const override {
+    QStringList parts{name_->text(), ConnectionText()};
+    if (!version_->text().isEmpty()) parts << version_->text();
+    if (!battery_->isHidden() && battery_->ValueA() > 0) {
+      parts << QString("%1 %2 %").arg(ToQ(text_(text_id::kBattery))).arg(std::clamp(battery_->ValueA(), 0, 100));
+    }
+    return parts.join(", ");
+  }
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+  void AccessiblePress() override {
+    if (on_click) on_click();
+  }
 
  protected:
   // Space or Enter opens the model as a click does; the arrow keys go to the
@@ -106,7 +133,16 @@ class DeviceCard final : public QFrame {
   }
 
  private:
+  void NameChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+  QString ConnectionText() const { return ToQ(text_(online_ ? text_id::kConnected : text_id::kNotConnected)); }
+
+  const TextLookup& text_;
   int device_type_;
+  bool online_ = false;
   QLabel* picture_;
   QLabel* name_;
   QLabel* state_;
@@ -114,9 +150,10 @@ class DeviceCard final : public QFrame {
   BatteryWidget* battery_;
 };
 
-DeviceListWidget::DeviceListWidget(const Skin& skin, QWidget* parent)
-    : QScrollArea(parent), skin_(skin), row_(new QWidget), layout_(new QHBoxLayout(row_)) {
+DeviceListWidget::DeviceListWidget(const Skin& skin, TextLookup text, QWidget* parent)
+    : QScrollArea(parent), skin_(skin), text_(std::move(text)), row_(new QWidget), layout_(new QHBoxLayout(row_)) {
   setObjectName("deviceList");
+  setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,7 +172,7 @@ void DeviceListWidget::SetItems(const std::vector<ui::ListItem>& items) {
   cards_.clear();
   selection_ = -1;
   for (const ui::ListItem& item : items) {
-    auto* card = new DeviceCard(item, skin_, row_);
+    auto* card = new DeviceCard(item, skin_, text_, row_);
     const int index = static_cast<int>(cards_.size());
     card->on_click = [this, index] {
       SetSelection(index);

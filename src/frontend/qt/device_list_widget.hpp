@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "common/text_lookup.hpp"
 #include "ui/toolkit.hpp"
 
 class QHBoxLayout;
@@ -16,12 +17,14 @@ class DeviceCard;
 // CDeviceList: one card per model (item data = device type, text = name,
 // image = picture file) in a row that scrolls sideways. A card shows the
 // model's picture, name, connection state, version and battery. Clicking a
-// card selects it and reports its index.
+// card selects it and reports its index. A screen reader hears a card as a
+// button, "Korvane Arc 8K, connected, battery 90 %", in the language of text;
+// the list itself takes no focus, its cards do.
 class DeviceListWidget final : public QScrollArea {
   Q_OBJECT
 
  public:
-  DeviceListWidget(const Skin& skin, QWidget* parent = nullptr);
+  DeviceListWidget(const Skin& skin, TextLookup text, QWidget* parent = nullptr);
 
   void SetItems(const std::vector<ui::ListItem>& items);
   void SetSelection(int index);
@@ -39,6 +42,7 @@ class DeviceListWidget final : public QScrollArea {
 
  private:
   const Skin& skin_;
+  TextLookup text_;
   QWidget* row_;
   QHBoxLayout* layout_;
   std::vector<DeviceCard*> cards_;

@@ -12,6 +12,11 @@ DialogWindow::DialogWindow(QtToolkit& toolkit, ui::WindowId window, QSize size, 
   setFixedSize(size);
 }
 
+void DialogWindow::showEvent(QShowEvent* event) {
+  if (title_) setWindowTitle(title_());
+  QDialog::showEvent(event);
+}
+
 void DialogWindow::reject() {
   toolkit_.DeliverMessage(window_, ui::msg::kClose, 0, 0);
   if (isVisible()) done(0);

@@ -7,9 +7,12 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "common/text_ids.hpp"
+#include "frontend/qt/colour_names.hpp"
 #include "frontend/qt/list_index.hpp"
 #include "frontend/qt/painted_colours.hpp"
 #include "frontend/qt/palette_widget.hpp"
+#include "frontend/qt/qt_text.hpp"
 
 namespace korvane::qt {
 
@@ -27,7 +30,8 @@ const QColor kChipSelectedColour(0x1a, 0x2b, 0x2a);
 
 }  // namespace
 
-DpiLevelsWidget::DpiLevelsWidget(QWidget* parent) : KeyboardItemsWidget(parent), editor_(new QLineEdit(this)) {
+DpiLevelsWidget::DpiLevelsWidget(TextLookup text, QWidget* parent)
+    : KeyboardItemsWidget(parent), text_(std::move(text)), editor_(new QLineEdit(this)) {
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
   editor_->setObjectName("dpiLevelEditor");
@@ -46,6 +50,19 @@ void DpiLevelsWidget::SetItems(const std::vector<ui::ListItem>& items) {
   hovered_ = -1;
   updateGeometry();
   update();
+  ItemsReplaced();
+}
+
+QString DpiLevelsWidget::ChosenValue() const {
+  return InRange(selection_, items_.size()) ? QString::fromStdString(items_[selection_].text) : QString();
+}
+
+QString DpiLevelsWidget::AccessibleItemName(int index) const {
+  if (!InRange(index, items_.size())) return {};
+  const ui::ListItem& item = items_[index];
+  QString name = QString("%1 %2, %3 DPI").arg(ToQ(text_(text_id::kLevel))).arg(index + 1).arg(ToQ(item.text));
+  if (item.colour) name += ", " + ColourName(text_, *item.colour);
+  return name;
 }
 
 void DpiLevelsWidget::SetSelection(int index) {
@@ -99,6 +116,7 @@ QSize DpiLevelsWidget::minimumSizeHint() const {
 void DpiLevelsWidget::EditValue(int index) {
   if (!InRange(index, items_.size())) return;
   editing_ = index;
+  editor_->setAccessibleName(QString("%1 %2").arg(ToQ(text_(text_id::kLevel))).arg(index + 1));
   editor_->setText(QString::fromStdString(items_[index].text));
   editor_->setGeometry(ValueRect(index).adjusted(0, -3, 0, 3));
   editor_->show();

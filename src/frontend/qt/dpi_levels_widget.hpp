@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/text_lookup.hpp"
 #include "frontend/qt/item_cursor.hpp"
 #include "ui/toolkit.hpp"
 
@@ -19,17 +20,23 @@ namespace korvane::qt {
 // non-empty value (the chip shows it and ValueTyped reports it), Escape
 // drops it. Space or Enter selects the chip under the keyboard cursor, C
 // reports its swatch. Items and selection set from outside report nothing.
+// Screen readers hear each level as "Level 3, 1600 DPI, Green" in the
+// language of text.
 class DpiLevelsWidget final : public KeyboardItemsWidget {
   Q_OBJECT
 
  public:
-  explicit DpiLevelsWidget(QWidget* parent = nullptr);
+  explicit DpiLevelsWidget(TextLookup text, QWidget* parent = nullptr);
 
   void SetItems(const std::vector<ui::ListItem>& items);
   // -1 or an index out of range clears the selection.
   void SetSelection(int index);
   int Selection() const { return selection_; }
   int Count() const { return static_cast<int>(items_.size()); }
+  // The chosen level's value as shown, empty while none is chosen.
+  QString ChosenValue() const;
+  QString AccessibleItemName(int index) const override;
+  QRect AccessibleItemRect(int index) const override { return ChipRect(index); }
   // Where a chip, its swatch and its value lie (empty for an index out of range).
   QRect ChipRect(int index) const;
   QRect SwatchRect(int index) const;
@@ -61,6 +68,7 @@ class DpiLevelsWidget final : public KeyboardItemsWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  TextLookup text_;
   std::vector<ui::ListItem> items_;
   int selection_ = -1;
   int hovered_ = -1;

@@ -11,6 +11,7 @@
 #include "common/text_ids.hpp"
 #include "frontend/qt/battery_widget.hpp"
 #include "frontend/qt/control_builder.hpp"
+#include "frontend/qt/page_tabs.hpp"
 #include "frontend/qt/pages.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 #include "ui/control_ids.hpp"
@@ -105,7 +106,7 @@ QWidget* BuildTabRow(ControlBuilder& build, QWidget* parent) {
   area->setFixedHeight(60);
   auto* row = new QHBoxLayout(area);
   row->setContentsMargins(32, 0, 32, 0);
-  auto* tabs = build.Add(kTabStrip, new QTabBar(area));
+  auto* tabs = build.Add(kTabStrip, new PageTabs(area));
   tabs->setDrawBase(false);
   tabs->setExpanding(false);
   tabs->setIconSize(QSize(20, 20));

@@ -26,7 +26,7 @@ QWidget* BuildHomePage(ControlBuilder& build, QWidget* parent) {
   list_row->setSpacing(16);
   QPushButton* previous = build.Button(kDeviceListPrevious, page, "round", "img_btn_pre.png", QStringLiteral("‹"));
   QPushButton* next = build.Button(kDeviceListNext, page, "round", "img_btn_next.png", QStringLiteral("›"));
-  auto* devices = build.Add(kDeviceList, new DeviceListWidget(build.Toolkit().GetSkin(), page));
+  auto* devices = build.Add(kDeviceList, new DeviceListWidget(build.Toolkit().GetSkin(), build.Toolkit().Text(), page));
   QObject::connect(previous, &QPushButton::clicked, devices, [devices] { devices->ScrollBy(-1); });
   QObject::connect(next, &QPushButton::clicked, devices, [devices] { devices->ScrollBy(1); });
   // The arrows are offered only while the cards do not all fit; otherwise

@@ -37,10 +37,16 @@ ItemCursor::Step ItemCursor::Press(const QKeyEvent& event, int count) {
 
 KeyboardItemsWidget::KeyboardItemsWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
+void KeyboardItemsWidget::FollowChoice(int index) {
+  cursor_.Reset(index);
+  NotifyItemChosen(this, index);
+}
+
 void KeyboardItemsWidget::keyPressEvent(QKeyEvent* event) {
   switch (cursor_.Press(*event, ItemCount())) {
     case ItemCursor::Step::kMoved:
       update();
+      NotifyItemFocus(this, cursor_.Index());
       return;
     case ItemCursor::Step::kChosen:
       ChooseItem(cursor_.Index());
@@ -54,6 +60,7 @@ void KeyboardItemsWidget::focusInEvent(QFocusEvent* event) {
   cursor_.Reset(ChosenItem());
   QWidget::focusInEvent(event);
   update();
+  if (ItemCount() > 0) NotifyItemFocus(this, cursor_.Index());
 }
 
 void KeyboardItemsWidget::focusOutEvent(QFocusEvent* event) {

@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "frontend/qt/accessible_items.hpp"
+
 class QKeyEvent;
 class QPainter;
 
@@ -31,10 +33,17 @@ class ItemCursor {
 // A widget that paints a row or column of items itself and lets the keyboard
 // reach them: it takes the focus with Tab or a click, moves its ItemCursor
 // with the keys and chooses the item under it as a click would. The cursor
-// starts on the chosen item each time the widget takes the focus.
-class KeyboardItemsWidget : public QWidget {
+// starts on the chosen item each time the widget takes the focus. Screen
+// readers see a list of the items (PaintedItems) and hear the cursor move
+// and the choice change.
+class KeyboardItemsWidget : public QWidget, public PaintedItems {
  public:
   explicit KeyboardItemsWidget(QWidget* parent);
+
+  int AccessibleItemCount() const override { return ItemCount(); }
+  bool AccessibleItemChosen(int index) const override { return index == ChosenItem(); }
+  bool AccessibleItemFocused(int index) const override { return ShowsFocusOn(index); }
+  void AccessibleChooseItem(int index) override { ChooseItem(index); }
 
  protected:
   virtual int ItemCount() const = 0;
@@ -43,7 +52,9 @@ class KeyboardItemsWidget : public QWidget {
   virtual void ChooseItem(int index) = 0;
   int CursorItem() const { return cursor_.Index(); }
   // Puts the cursor on a newly chosen item (by a click or from outside).
-  void FollowChoice(int index) { cursor_.Reset(index); }
+  void FollowChoice(int index);
+  // To be called when the items are replaced.
+  void ItemsReplaced() { NotifyItemsChanged(this); }
   // Whether the focus ring goes around this item.
   bool ShowsFocusOn(int index) const { return hasFocus() && index == cursor_.Index(); }
 

@@ -41,17 +41,26 @@ Group NewGroup(ControlBuilder& build, int id, QWidget* parent) {
   return {area, column};
 }
 
-QFrame* SliderGroup(ControlBuilder& build, int id, int caption_id, int slider_id, QWidget* parent) {
+// The caption above the slider shows its value the way the slider reads.
+QFrame* SliderGroup(ControlBuilder& build, int id, int caption_id, int slider_id, CaptionSlider::Reading reading,
+                    QWidget* parent) {
   const Group group = NewGroup(build, id, parent);
   group.column->addWidget(build.Text(caption_id, group.area, "cardLabel"));
-  group.column->addWidget(build.Add(slider_id, new CaptionSlider(group.area)));
+  auto* slider = build.Add(slider_id, new CaptionSlider(group.area));
+  slider->SetReading(reading);
+  group.column->addWidget(slider);
   return group.area;
 }
 
-QHBoxLayout* ColourRow(ControlBuilder& build, int first, int last, const char* group, QWidget* parent) {
+// A row of colour choices; numbered ones are the mode's colour slots.
+QHBoxLayout* ColourRow(ControlBuilder& build, int first, int last, const char* group, bool numbered, QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->setSpacing(6);
-  for (int id = first; id <= last; ++id) row->addWidget(build.ColourChoice(id, parent, group));
+  for (int id = first; id <= last; ++id) {
+    ColourButton* choice = build.ColourChoice(id, parent, group);
+    if (numbered) choice->SetSlot(id - first + 1);
+    row->addWidget(choice);
+  }
   row->addStretch(1);
   return row;
 }
@@ -65,14 +74,18 @@ QFrame* EffectCard(ControlBuilder& build, QWidget* parent) {
   column->setSpacing(18);
   auto* mode = new QHBoxLayout;
   mode->setSpacing(12);
-  mode->addWidget(build.Text(kLightModeLabel, card, "cardTitle"));
-  mode->addWidget(build.Combo(kLightMode, card), 1);
+  QLabel* label = build.Text(kLightModeLabel, card, "cardTitle");
+  QComboBox* modes = build.Combo(kLightMode, card);
+  label->setBuddy(modes);
+  mode->addWidget(label);
+  mode->addWidget(modes, 1);
   column->addLayout(mode);
-  column->addWidget(SliderGroup(build, kBrightnessSection, kBrightnessValue, kBrightness, card));
-  column->addWidget(SliderGroup(build, kSpeedSection, kSpeedValue, kSpeed, card));
+  column->addWidget(
+      SliderGroup(build, kBrightnessSection, kBrightnessValue, kBrightness, CaptionSlider::Reading::kPercent, card));
+  column->addWidget(SliderGroup(build, kSpeedSection, kSpeedValue, kSpeed, CaptionSlider::Reading::kPosition, card));
   const Group slot_group = NewGroup(build, kSlotsSection, card);
   slot_group.column->addWidget(build.Text(kSlotsLabel, slot_group.area, "cardLabel"));
-  slot_group.column->addLayout(ColourRow(build, kColourSlotFirst, kColourSlotLast, kSlotGroup, slot_group.area));
+  slot_group.column->addLayout(ColourRow(build, kColourSlotFirst, kColourSlotLast, kSlotGroup, true, slot_group.area));
   column->addWidget(slot_group.area);
   column->addStretch(1);
   return card;
@@ -113,7 +126,7 @@ QFrame* ColourCard(ControlBuilder& build, QWidget* parent) {
   editor->addLayout(ChannelFields(build, card));
   column->addLayout(editor, 1);
   column->addWidget(build.Text(kPresetLabel, card, "cardLabel"));
-  column->addLayout(ColourRow(build, kPresetColourFirst, kPresetColourLast, kPresetGroup, card));
+  column->addLayout(ColourRow(build, kPresetColourFirst, kPresetColourLast, kPresetGroup, false, card));
   return card;
 }
 

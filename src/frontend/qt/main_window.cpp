@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 
@@ -29,6 +30,7 @@ QScrollArea* Scrolling(QWidget* page) {
   auto* area = new QScrollArea(page->parentWidget());
   area->setObjectName("pageScroll");
   area->setFrameShape(QFrame::NoFrame);
+  area->setFocusPolicy(Qt::NoFocus);  // the page's controls take the focus, not the area
   area->setWidgetResizable(true);
   area->setWidget(page);
   return area;
@@ -92,6 +94,7 @@ MainWindow::MainWindow(QtToolkit& toolkit, const std::string& caption)
   body->addWidget(pages_, 1);
   layout->addWidget(below_title_, 1);
 
+  connect(qApp, &QApplication::focusChanged, this, &MainWindow::FollowFocus);
   auto* tabs = qobject_cast<QTabBar*>(toolkit.Widget(ui::ctl::kTabStrip));
   connect(tabs, &QTabBar::currentChanged, this, [this, tabs](int index) { ShowPageOfTab(tabs, index); });
   for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
@@ -113,7 +116,44 @@ void MainWindow::BuildRemainingPages() {
   }
   settings_page_ = BuildSettingsPage(build, this);
   settings_page_->hide();
-  settings_page_->setGeometry(0, kTitleBarHeight, width(), height() - kTitleBarHeight);
+  layout()->addWidget(settings_page_);
+  static_cast<QVBoxLayout*>(layout())->setStretchFactor(settings_page_, 1);
+  settings_page_->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == settings_page_ && event->type() == QEvent::ShowToParent) SettingsShown();
+  if (watched == settings_page_ && event->type() == QEvent::HideToParent) SettingsHidden();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::FollowFocus(QWidget* old, QWidget* now) {
+  if (now == nullptr || now->window() != this) return;
+  if (settings_page_ != nullptr && settings_page_->isAncestorOf(now)) return;
+  if (old != nullptr && old->window() == this && !old->isVisible()) return;
+  user_focus_ = now;
+}
+
+void MainWindow::SettingsShown() {
+  focus_before_settings_ = user_focus_;
+  below_title_->hide();
+  if (QWidget* back = toolkit_.Widget(ui::ctl::kSettingsReturn)) back->setFocus(Qt::OtherFocusReason);
+}
+
+// The focus goes back once the controls the page hid (the settings button)
+// are shown again, which happens after the page is hidden.
+void MainWindow::SettingsHidden() {
+  below_title_->show();
+  QTimer::singleShot(0, this, [this] {
+    if (settings_page_->isVisible()) return;
+    QWidget* back = focus_before_settings_.data();
+    focus_before_settings_ = nullptr;
+    if (back != nullptr && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus) {
+      back->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focus = focusWidget(); focus == nullptr || !focus->isVisible()) {
+      focusNextChild();
+    }
+  });
 }
 
 void MainWindow::ShowPageOfTab(QTabBar* tabs, int index) {
@@ -151,7 +191,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (QWidget* background = toolkit_.Widget(ui::ctl::kBackground)) background->setGeometry(rect());
-  if (settings_page_ != nullptr) settings_page_->setGeometry(0, kTitleBarHeight, width(), height() - kTitleBarHeight);
 }
 
 }  // namespace korvane::qt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -11,11 +12,12 @@ namespace korvane::qt {
 class QtToolkit;
 
 // The main window: a frameless window with its own title bar, the status row,
-// the tab strip and the pages; the settings page lies over the area below the
-// title bar. It opens at 1300 x 788 (at most the work area) and can be resized
-// from its edges down to a size that fits a 1366 x 768 screen with a panel;
-// a page that does not fit scrolls. The tab strip shows the page of its
-// current tab. Closing the window is a close request to the main window's handler.
+// the tab strip and the pages; the settings page takes the place of all that
+// lies below the title bar while it is shown, so nothing under it takes the
+// focus, and the focus goes back where it was when the page closes. It opens at 1300 x 788 (at most the work area) and
+// can be resized from its edges down to a size that fits a 1366 x 768 screen with a panel; a page that does not fit
+// scrolls. The tab strip shows the page of its current tab. Closing the window is a close request to the main window's
+// handler.
 class MainWindow final : public QWidget {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class MainWindow final : public QWidget {
   void BuildRemainingPages();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -42,8 +45,15 @@ class MainWindow final : public QWidget {
   QWidget* below_title_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   QWidget* settings_page_ = nullptr;
+  // The control the user had the focus on outside the settings page (not
+  // one the focus only passed through as the controls it was on were hidden).
+  QPointer<QWidget> user_focus_;
+  QPointer<QWidget> focus_before_settings_;
 
   void ShowPageOfTab(QTabBar* tabs, int index);
+  void FollowFocus(QWidget* old, QWidget* now);
+  void SettingsShown();
+  void SettingsHidden();
 };
 
 }  // namespace korvane::qt

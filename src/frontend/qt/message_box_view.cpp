@@ -6,6 +6,7 @@
 #include "frontend/qt/control_builder.hpp"
 #include "frontend/qt/dialog_window.hpp"
 #include "frontend/qt/dialogs.hpp"
+#include "frontend/qt/qt_text.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 #include "ui/control_ids.hpp"
 
@@ -17,7 +18,9 @@ void BuildMessageBox(QtToolkit& toolkit) {
   namespace box = ui::ctl::message_box;
   auto* window =
       new DialogWindow(toolkit, ui::WindowId::kMessageBox, {430, 230}, Qt::Dialog | Qt::WindowStaysOnTopHint);
-  window->setWindowTitle("MessageBox");
+  // An alert titled by its title line: a screen reader reads it out on opening.
+  window->SetAccessibleRole(QAccessible::AlertMessage);
+  window->SetTitle([&toolkit] { return ToQ(toolkit.GetText({ui::WindowId::kMessageBox, box::kTitle})); });
   ControlBuilder build(toolkit, ui::WindowId::kMessageBox);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(28, 22, 28, 22);

@@ -1,5 +1,8 @@
 #include "frontend/qt/moving_bar.hpp"
 
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+
 namespace korvane::qt {
 
 namespace {
@@ -14,8 +17,12 @@ MovingBar::MovingBar(QWidget* parent) : QProgressBar(parent) {
 
 void MovingBar::SetRunning(bool running) {
   running_ = running;
-  if (running) setValue(minimum());
+  if (running) {
+    setValue(minimum());
+    step_ = minimum();
+  }
   UpdateTimer();
+  update();
 }
 
 void MovingBar::showEvent(QShowEvent* event) {
@@ -30,7 +37,16 @@ void MovingBar::hideEvent(QHideEvent* event) {
 
 void MovingBar::Step() {
   const int step = std::max(1, (maximum() - minimum()) / 50);
-  setValue(value() + step >= maximum() ? minimum() : value() + step);
+  step_ = step_ + step >= maximum() ? minimum() : step_ + step;
+  update();
+}
+
+void MovingBar::paintEvent(QPaintEvent*) {
+  QStyleOptionProgressBar option;
+  initStyleOption(&option);
+  if (running_) option.progress = step_;
+  QStylePainter painter(this);
+  painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 void MovingBar::UpdateTimer() {

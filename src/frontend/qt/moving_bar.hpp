@@ -7,7 +7,8 @@ namespace korvane::qt {
 
 // MProgress2: a progress bar that runs from its minimum to its maximum and
 // starts again while it is running. Its animation timer runs only while the
-// bar is running and shown.
+// bar is running and shown. The run is drawn, not set as the bar's value, so
+// a screen reader is not told of every step.
 class MovingBar final : public QProgressBar {
   Q_OBJECT
 
@@ -20,10 +21,12 @@ class MovingBar final : public QProgressBar {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QTimer timer_;
   bool running_ = false;
+  int step_ = 0;  // where the run is drawn, while running
 
   void Step();
   void UpdateTimer();

@@ -15,6 +15,7 @@
 #include "frontend/qt/dpi_levels_widget.hpp"
 #include "frontend/qt/feature_cards.hpp"
 #include "frontend/qt/pages.hpp"
+#include "frontend/qt/qt_toolkit.hpp"
 #include "frontend/qt/rate_list_widget.hpp"
 #include "ui/control_ids.hpp"
 
@@ -33,13 +34,19 @@ QFrame* DpiCard(ControlBuilder& build, QWidget* parent) {
   QVBoxLayout* column =
       FillCard(build, card, {.title = kDpiTitle, .subtitle = kDpiSubtitle, .help = kDpiHelp, .reset = kDpiReset});
 
-  column->addWidget(build.Add(kDpiLevels, new DpiLevelsWidget(card)));
+  auto* levels = build.Add(kDpiLevels, new DpiLevelsWidget(build.Toolkit().Text(), card));
+  column->addWidget(levels);
   auto* controls = new QHBoxLayout;
   controls->setSpacing(12);
-  controls->addWidget(build.Add(kDpiSlider, new CaptionSlider(card)), 1);
+  // The slider sets the chosen level's DPI, which the level's chip shows.
+  auto* slider = build.Add(kDpiSlider, new CaptionSlider(card));
+  slider->SetReading(CaptionSlider::Reading::kCaptions, [levels] { return levels->ChosenValue(); });
+  controls->addWidget(slider, 1);
   controls->addSpacing(16);
-  controls->addWidget(build.Text(kDpiCountLabel, card, "cardLabel"));
+  QLabel* count_label = build.Text(kDpiCountLabel, card, "cardLabel");
+  controls->addWidget(count_label);
   QComboBox* count = build.Combo(kDpiCount, card);
+  count_label->setBuddy(count);
   count->setMinimumWidth(72);
   controls->addWidget(count);
   controls->addWidget(build.Button(kDpiApply, card, "primary"));
@@ -104,8 +111,10 @@ QFrame* PowerCard(ControlBuilder& build, QWidget* parent) {
   column->setSpacing(4);
   auto* sleep = new QHBoxLayout;
   sleep->setSpacing(10);
-  sleep->addWidget(build.Text(kSleepLabel, card));
+  QLabel* sleep_label = build.Text(kSleepLabel, card);
+  sleep->addWidget(sleep_label);
   QComboBox* minutes = build.Combo(kSleepTime, card);
+  sleep_label->setBuddy(minutes);
   minutes->setMinimumWidth(96);
   sleep->addWidget(minutes);
   sleep->addStretch(1);

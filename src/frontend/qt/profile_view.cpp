@@ -21,7 +21,6 @@ void BuildProfileDialog(QtToolkit& toolkit) {
   namespace profile = ui::ctl::profile;
   constexpr ui::WindowId kWindow = ui::WindowId::kProfile;
   auto* window = new DialogWindow(toolkit, kWindow, {240, 210}, Qt::Popup);
-  window->setWindowTitle("ProfileDlg");
   ControlBuilder build(toolkit, kWindow);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(10, 10, 10, 10);
@@ -31,6 +30,10 @@ void BuildProfileDialog(QtToolkit& toolkit) {
   // Wide enough for the names even when the caller gives the pop-up only
   // the profile button's width.
   list->setObjectName("profileList");
+  window->SetTitle([&toolkit, list] {
+    list->setAccessibleName(ToQ(toolkit.Text()(text_id::kProfile)));
+    return ToQ(toolkit.Text()(text_id::kProfile));
+  });
   list->setMinimumWidth(200);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setProperty("editable", true);

@@ -15,6 +15,7 @@
 #include "frontend/qt/battery_widget.hpp"
 #include "frontend/qt/button_list_widget.hpp"
 #include "frontend/qt/colour_button.hpp"
+#include "frontend/qt/colour_names.hpp"
 #include "frontend/qt/control_properties.hpp"
 #include "frontend/qt/device_list_widget.hpp"
 #include "frontend/qt/dpi_levels_widget.hpp"
@@ -74,7 +75,17 @@ bool QtToolkit::IsEnabled(ui::ControlRef control) const {
 }
 
 void QtToolkit::SetTooltip(ui::ControlRef control, std::string_view text) {
-  if (QWidget* widget = Find(control)) widget->setToolTip(ToQ(text));
+  QWidget* widget = Find(control);
+  if (widget == nullptr) return;
+  widget->setToolTip(ToQ(text));
+  if (widget->property(kIconOnlyProperty).toBool() && widget->accessibleName() != ToQ(text)) {
+    widget->setAccessibleName(ToQ(text));
+  }
+}
+
+void QtToolkit::SetAccessibleName(ui::ControlRef control, std::string_view name) {
+  QWidget* widget = Find(control);
+  if (widget != nullptr && widget->accessibleName() != ToQ(name)) widget->setAccessibleName(ToQ(name));
 }
 
 void QtToolkit::SetImage(ui::ControlRef control, std::string_view image) {
@@ -339,6 +350,8 @@ void QtToolkit::SetColour(ui::ControlRef control, int colour) {
   } else {
     // Swatches and previews are filled with the colour.
     widget->setStyleSheet(QString("background-color: %1;").arg(UnpackQColor(colour).name()));
+    widget->setAccessibleName(ColourName(text_, colour));
+    widget->setAccessibleDescription(ColourComponents(text_, colour));
   }
 }
 

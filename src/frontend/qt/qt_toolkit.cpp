@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "frontend/qt/accessible_widgets.hpp"
 #include "frontend/qt/button_list_widget.hpp"
 #include "frontend/qt/device_list_widget.hpp"
 #include "frontend/qt/dialogs.hpp"
@@ -57,7 +58,9 @@ std::optional<std::string> Chosen(const QString& path) {
 }  // namespace
 
 QtToolkit::QtToolkit(Skin skin, TextLookup text)
-    : skin_(std::move(skin)), text_(std::move(text)), context_(std::make_unique<QObject>()) {}
+    : skin_(std::move(skin)), text_(std::move(text)), context_(std::make_unique<QObject>()) {
+  InstallAccessibility();
+}
 
 QtToolkit::~QtToolkit() {
   RemoveTrayIcon();

@@ -79,7 +79,9 @@ class QtToolkit final : public ui::Toolkit {
   bool IsVisible(ui::ControlRef control) const override;
   void SetEnabled(ui::ControlRef control, bool enabled) override;
   bool IsEnabled(ui::ControlRef control) const override;
+  // A button that shows only an image is named by its tooltip as well.
   void SetTooltip(ui::ControlRef control, std::string_view text) override;
+  void SetAccessibleName(ui::ControlRef control, std::string_view name) override;
   void SetImage(ui::ControlRef control, std::string_view image) override;
   ui::Rect ControlRect(ui::ControlRef control) const override;
 
@@ -100,6 +102,7 @@ class QtToolkit final : public ui::Toolkit {
   void SetValue(ui::ControlRef control, int value) override;
   int Value(ui::ControlRef control) const override;
   void SetRunning(ui::ControlRef control, bool running) override;
+  // A swatch or preview filled with a colour is named by it too.
   void SetColour(ui::ControlRef control, int colour) override;
   int Colour(ui::ControlRef control) const override;
   void SetLightingPreview(ui::ControlRef control, const ui::LightingPreview& preview) override;

@@ -37,6 +37,16 @@ void RateListWidget::SetItems(const std::vector<ui::ListItem>& items) {
   hovered_ = -1;
   updateGeometry();
   update();
+  ItemsReplaced();
+}
+
+QString RateListWidget::AccessibleItemName(int index) const {
+  if (!InRange(index, items_.size())) return {};
+  QString name = QString::fromStdString(items_[index].text);
+  int unit = static_cast<int>(name.size());
+  while (unit > 0 && name[unit - 1].isLetter()) --unit;
+  if (unit > 0 && unit < name.size() && name[unit - 1].isDigit()) name.insert(unit, ' ');
+  return name;
 }
 
 void RateListWidget::SetSelection(int index) {

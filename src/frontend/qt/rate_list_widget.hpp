@@ -28,6 +28,9 @@ class RateListWidget final : public KeyboardItemsWidget {
   int Count() const { return static_cast<int>(items_.size()); }
   // Where a segment lies (empty for an index out of range).
   QRect SegmentRect(int index) const;
+  // "1000 Hz": the item's text with a space before its unit.
+  QString AccessibleItemName(int index) const override;
+  QRect AccessibleItemRect(int index) const override { return SegmentRect(index); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/text_ids.hpp"
 #include "frontend/qt/control_builder.hpp"
 #include "frontend/qt/dialog_window.hpp"
 #include "frontend/qt/dialogs.hpp"
 #include "frontend/qt/moving_bar.hpp"
+#include "frontend/qt/qt_text.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 #include "ui/control_ids.hpp"
 #include "ui/save_tip.hpp"
@@ -24,7 +26,7 @@ void BuildDpiTip(QtToolkit& toolkit) {
   constexpr ui::WindowId kWindow = ui::WindowId::kDpiTip;
   auto* window = new DialogWindow(toolkit, kWindow, {300, 130}, kTipFlags);
   window->setAttribute(Qt::WA_ShowWithoutActivating);
-  window->setWindowTitle("DPIMsgDlg");
+  window->setWindowTitle(QStringLiteral("DPI"));  // the same in every language
   ControlBuilder build(toolkit, kWindow);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(20, 8, 8, 18);
@@ -56,7 +58,9 @@ void BuildSaveTip(QtToolkit& toolkit) {
   window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->setAttribute(Qt::WA_TransparentForMouseEvents);
   window->setFocusPolicy(Qt::NoFocus);
-  window->setWindowTitle("SaveWaitDlg");
+  // A status that names itself; its moving bar says nothing.
+  window->SetAccessibleRole(QAccessible::StatusBar);
+  window->SetTitle([&toolkit] { return ToQ(toolkit.Text()(text_id::kSaving)); });
   ControlBuilder build(toolkit, kWindow);
   auto* row = new QHBoxLayout(window);
   row->setContentsMargins(18, 10, 18, 12);

@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/text_ids.hpp"
 #include "frontend/qt/control_builder.hpp"
 #include "frontend/qt/dialog_window.hpp"
 #include "frontend/qt/dialogs.hpp"
+#include "frontend/qt/qt_text.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
 #include "ui/control_ids.hpp"
 
@@ -38,7 +40,7 @@ void BuildDownloadWindow(QtToolkit& toolkit) {
   namespace download = ui::ctl::download_window;
   constexpr ui::WindowId kWindow = ui::WindowId::kDownloadProgress;
   auto* window = new DialogWindow(toolkit, kWindow, {360, 130}, Qt::Tool);
-  window->setWindowTitle("UpdateProcessDlg");
+  window->SetTitle([&toolkit] { return ToQ(toolkit.Text()(text_id::kDownloadingUpdate)); });
   ControlBuilder build(toolkit, kWindow);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(24, 20, 24, 16);
@@ -57,7 +59,7 @@ void BuildUpgradeWindow(QtToolkit& toolkit) {
   constexpr ui::WindowId kWindow = ui::WindowId::kUpgradeProgress;
   auto* window = new DialogWindow(toolkit, kWindow, {391, 130}, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
   window->setAttribute(Qt::WA_ShowWithoutActivating);
-  window->setWindowTitle("UpdateTipDlg");
+  window->SetTitle([&toolkit] { return ToQ(toolkit.Text()(text_id::kUpgrading)); });
   ControlBuilder build(toolkit, kWindow);
   auto* column = new QVBoxLayout(window);
   column->setContentsMargins(28, 20, 28, 20);
