@@ -228,6 +228,12 @@
   X(kProblemInstallerStart, 764,  "Update failure: the installer could not be opened") \
   X(kUpgradeFailedStep, 765,      "Upgrade window: the upgrade failed (shown instead of the final step)") \
   X(kRenameProfile, 766,          "Profile pop-up: tooltip of the pencil that renames a profile") \
+  X(kImportTooManyMacros, 790,    "Message: a macro file holds more macros than a file may bring in; nothing imported") \
+  X(kImportNameTooLong, 791,      "Message: a macro of the file has too long a name; nothing imported") \
+  X(kImportTooManyEvents, 792,    "Message: a macro of the file has more events than a macro holds; nothing imported") \
+  X(kImportFailed, 793,           "Message: the macro file could not be imported (its cause follows)") \
+  X(kAutostartUnsafePath, 794,    "Message: the program's path cannot stand in the autostart entry") \
+  X(kAutostartNotWritten, 795,    "Message: the autostart entry could not be written") \
   X(kButtonLeft, 900,             "Button name: left button") \
   X(kButtonRight, 901,            "Button name: right button") \
   X(kButtonMiddle, 902,           "Button name: middle button") \
