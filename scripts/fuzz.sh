@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(macro_file profile_file language_file device_files device_reports socket_protocol update_package)
+targets=(macro_file profile_file language_file device_files device_reports socket_protocol update_package
+  report_descriptor command_values settings_ini version_text)
 
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"

@@ -27,6 +27,35 @@ TEST(Utf8, ValidityFollowsTheEncodingRules) {
 }
 namespace {
 
+// Text a terminal would take as commands comes out as escapes: C0 controls
+// and DEL as \x.., C1 controls as \u00.., bytes that are no UTF-8 as \x..
+// (a stray byte of 0x80 to 0x9F counts as a control: an 8-bit terminal takes
+// it as one); every other character as it was.
+TEST(Utf8, ControlCharactersAreFoundAndEscaped) {
+  const struct {
+    const char* text;
+    bool control;
+    const char* escaped;
+  } cases[] = {
+      {"Spray ✦ 日本", false, "Spray ✦ 日本"},
+      {"\x1b]0;owned\x07", true, "\\x1b]0;owned\\x07"},
+      {"a\nb\tc\rd", true, "a\\x0ab\\x09c\\x0dd"},
+      {"del\x7f", true, "del\\x7f"},
+      {"csi \xc2\x9b"
+       "2J, nel \xc2\x85",
+       true, "csi \\u009b2J, nel \\u0085"},
+      {"nbsp \xc2\xa0 stays", false, "nbsp \xc2\xa0 stays"},
+      {"raw \x9b and \xff", true, "raw \\x9b and \\xff"},
+      {"cut \xe2\x9c", true, "cut \\xe2\\x9c"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(korvane::HasControlCharacter(c.text), c.control) << c.text;
+    EXPECT_EQ(korvane::EscapedControls(c.text), c.escaped) << c.text;
+  }
+  EXPECT_EQ(korvane::EscapedControls(std::string("nul\0", 4)), "nul\\x00");
+}
+
 TEST(LeadingNumber, ReadsLeadingDigitsLikeTheCLibrary) {
   const std::pair<const char*, int> cases[] = {
       {"42", 42},

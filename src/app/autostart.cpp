@@ -1,12 +1,27 @@
 #include "app/autostart.hpp"
 
-#include <fstream>
 #include <system_error>
 
+#include "common/text.hpp"
 #include "platform/application_id.hpp"
 #include "platform/paths.hpp"
+#include "platform/private_files.hpp"
+#include "platform/safe_file.hpp"
 
 namespace korvane {
+
+namespace {
+
+// The caption as one line of the entry: a control character becomes a space.
+std::string OneLineName(std::string_view caption) {
+  std::string name(caption);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return name;
+}
+
+}  // namespace
 
 AutostartEntry::AutostartEntry(std::filesystem::path folder, const std::string& caption, std::string program)
     : file_(folder / (std::string(kApplicationId) + ".desktop")),
@@ -19,7 +34,8 @@ bool AutostartEntry::Exists() const {
   return std::filesystem::is_regular_file(file_, error) || std::filesystem::is_regular_file(former_file_, error);
 }
 
-std::string AutostartEntry::ExecLine(const std::string& program) {
+std::optional<std::string> AutostartEntry::ExecLine(std::string_view program) {
+  if (HasControlCharacter(program) || !IsValidUtf8(program)) return std::nullopt;
   bool quote = false;
   std::string escaped;
   for (const char c : program) {
@@ -44,20 +60,17 @@ std::string AutostartEntry::ExecLine(const std::string& program) {
   return (quote ? "\"" + escaped + "\"" : escaped) + " -autorun";
 }
 
-bool AutostartEntry::Write() const {
+AutostartEntry::WriteResult AutostartEntry::Write() const {
+  const std::optional<std::string> exec = ExecLine(program_);
+  if (!exec) return WriteResult::kUnsafePath;
+  if (!EnsurePrivateDirectory(file_.parent_path())) return WriteResult::kFailed;
+  const std::string entry = std::string("[Desktop Entry]\n") + "Type=Application\n" + "Name=" + OneLineName(caption_) +
+                            "\n" + "Exec=" + *exec + "\n" + "Icon=" + kApplicationId + "\n" + "Terminal=false\n" +
+                            "X-GNOME-Autostart-enabled=true\n";
+  if (WriteFileSafely(file_, entry, FileAccess::kShared)) return WriteResult::kFailed;
   std::error_code error;
-  std::filesystem::create_directories(file_.parent_path(), error);
-  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  std::filesystem::remove(former_file_, error);
-  out << "[Desktop Entry]\n"
-      << "Type=Application\n"
-      << "Name=" << caption_ << "\n"
-      << "Exec=" << ExecLine(program_) << "\n"
-      << "Icon=" << kApplicationId << "\n"
-      << "Terminal=false\n"
-      << "X-GNOME-Autostart-enabled=true\n";
-  return static_cast<bool>(out.flush());
+  if (former_file_ != file_) std::filesystem::remove(former_file_, error);
+  return WriteResult::kWritten;
 }
 
 void AutostartEntry::Remove() const {

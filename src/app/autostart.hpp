@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvane {
 
@@ -16,15 +18,26 @@ class AutostartEntry final {
   // folder: normally $XDG_CONFIG_HOME/autostart.
   AutostartEntry(std::filesystem::path folder, const std::string& caption, std::string program);
 
+  enum class WriteResult {
+    kWritten,
+    kUnsafePath,  // the program path holds a control character or is no UTF-8 text: nothing written
+    kFailed,      // the folder or the file could not be written
+  };
+
   bool Exists() const;
-  // Creates the folder when missing; false when the file cannot be written.
-  bool Write() const;
+  // Creates the folder when missing and writes the entry with
+  // WriteFileSafely, then removes an entry of the earlier name.
+  WriteResult Write() const;
   void Remove() const;
   const std::filesystem::path& File() const { return file_; }
 
-  // The Exec value: the program path, quoted when it holds a blank or a
-  // character the desktop entry format treats specially, then " -autorun".
-  static std::string ExecLine(const std::string& program);
+  // The Exec value as the desktop entry rules write it: the program path,
+  // quoted when it holds a reserved character (inside the quotes '"', '`',
+  // '$' and '\' get a backslash), every backslash then doubled once more
+  // as a string value's escape, '%' written "%%", then " -autorun".
+  // nullopt for a path that holds a control character (a line break would
+  // start a line of its own) or is no UTF-8 text: no escape can carry it.
+  static std::optional<std::string> ExecLine(std::string_view program);
 
  private:
   std::filesystem::path file_;

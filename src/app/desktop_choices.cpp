@@ -1,6 +1,8 @@
 #include "app/desktop_choices.hpp"
 
+#include "common/text_ids.hpp"
 #include "ui/control_ids.hpp"
+#include "ui/message_box.hpp"
 
 namespace korvane {
 
@@ -9,8 +11,8 @@ constexpr char kExitMode[] = "exit_mode";
 constexpr char kAutorunMinimise[] = "autorun_minimize";
 }  // namespace
 
-DesktopChoices::DesktopChoices(ui::Toolkit& toolkit, AppSettings& settings, AutostartEntry autostart)
-    : toolkit_(toolkit), settings_(settings), autostart_(std::move(autostart)) {}
+DesktopChoices::DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart)
+    : toolkit_(toolkit), text_(std::move(text)), settings_(settings), autostart_(std::move(autostart)) {}
 
 void DesktopChoices::Load() {
   using namespace ui::ctl;
@@ -28,11 +30,18 @@ bool DesktopChoices::HidesToTray() const { return toolkit_.HasTrayIcon() && sett
 
 void DesktopChoices::SetAutostart(bool ticked) {
   using namespace ui::ctl;
-  toolkit_.SetEnabled(kStartMinimised, ticked);
   if (ticked) {
-    autostart_.Write();
+    const AutostartEntry::WriteResult written = autostart_.Write();
+    toolkit_.SetEnabled(kStartMinimised, written == AutostartEntry::WriteResult::kWritten);
+    if (written == AutostartEntry::WriteResult::kWritten) return;
+    toolkit_.SetChecked(kAutostart, false);
+    ui::ShowMessageBox(toolkit_, text_, text_(text_id::kNotSavedTitle),
+                       text_(written == AutostartEntry::WriteResult::kUnsafePath ? text_id::kAutostartUnsafePath
+                                                                                 : text_id::kAutostartNotWritten),
+                       ui::kMessageOk);
     return;
   }
+  toolkit_.SetEnabled(kStartMinimised, false);
   toolkit_.SetChecked(kStartMinimised, false);
   settings_.WriteAppSetting(kAutorunMinimise, "0");
   autostart_.Remove();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/autostart.hpp"
+#include "common/text_lookup.hpp"
 #include "platform/app_settings.hpp"
 #include "ui/toolkit.hpp"
 
@@ -8,11 +9,12 @@ namespace korvane {
 
 // The settings page's start-up and close-button choices and the exits they
 // lead to: the autostart entry, "autorun_minimize" and "exit_mode" in the
-// application settings. Failures are silent: a choice that cannot be
-// written is simply not remembered.
+// application settings. A settings value that cannot be written is simply
+// not remembered; an autostart entry that cannot be written is told in a
+// message and the box is cleared again.
 class DesktopChoices final {
  public:
-  DesktopChoices(ui::Toolkit& toolkit, AppSettings& settings, AutostartEntry autostart);
+  DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart);
 
   // Sets the autostart, start-minimised and exit-mode controls from what is stored.
   void Load();
@@ -28,6 +30,7 @@ class DesktopChoices final {
 
  private:
   ui::Toolkit& toolkit_;
+  TextLookup text_;
   AppSettings& settings_;
   AutostartEntry autostart_;
 

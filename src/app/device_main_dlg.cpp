@@ -49,7 +49,7 @@ DeviceMainDlg::DeviceMainDlg(ui::Toolkit& toolkit, AppContext& context, HidTrans
       posted_(std::make_unique<PostedWorkerEvents>(toolkit, *view_)),
       session_(std::make_unique<DeviceSession>(context, transport, state_, *posted_)),
       navigation_(toolkit, text_, state_, session_->queue),
-      choices_(toolkit, context.Settings(),
+      choices_(toolkit, text_, context.Settings(),
                AutostartEntry(options.autostart_folder, context.Caption(), std::move(options.program))),
       battery_notices_(toolkit, context.Settings(), text_, std::move(options.notify)),
       open_mouse_settings_(std::move(options.open_mouse_settings)),

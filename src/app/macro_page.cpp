@@ -255,21 +255,18 @@ void MacroPage::OpenMacroMenu(int index) {
   ctx_.toolkit.ShowMenu(menu);
 }
 
-// Either import reads both layouts. A file that cannot be read imports
-// nothing, silently; the imported macros join the lists, the selection
-// stays.
+// Either import reads both layouts, off the UI thread; the imported macros
+// join the lists, the selection stays. A file that cannot be read or is
+// refused imports nothing and says why.
 void MacroPage::MacroFileCommand(int command) {
   if (Recording()) return;
   const std::vector<ui::FileFilter> filters{{"Macro", "*.xml"}};
   const int index = ctx_.toolkit.Selection(kMacroList);
   const bool has_macro = selected_ > 0 && index >= 0 && index < static_cast<int>(macros_.size());
-  if (command == command::kImportMacro || command == command::kImportMacros) {
+  if ((command == command::kImportMacro || command == command::kImportMacros) && !importing_) {
     const auto file = ctx_.toolkit.OpenFileDialog(
         ctx_.text(command == command::kImportMacro ? text_id::kImport : text_id::kImportAllMacros), filters);
-    if (!file || ImportMacroFile(ctx_.store, *file, ctx_.state.current_type.load()).ids.empty()) return;
-    LoadMacroRows(ctx_.store, macros_);
-    ShowMacroList(index);
-    ctx_.hooks.MacrosChanged();
+    if (file) ImportInBackground(*file);
   } else if (command == command::kExportMacro && has_macro) {
     const std::string shown = DisplayedMacroName(macros_[static_cast<std::size_t>(index)].name, ctx_.text);
     const auto file = ctx_.toolkit.SaveFileDialog(ctx_.text(text_id::kExport), shown + ".xml", filters);
@@ -278,6 +275,56 @@ void MacroPage::MacroFileCommand(int command) {
     const auto file = ctx_.toolkit.SaveFileDialog(ctx_.text(text_id::kExportAllMacros), "macros.xml", filters);
     if (file) ExportMacrosB(ctx_.store, *file);
   }
+}
+
+void MacroPage::ImportInBackground(std::string file) {
+  importing_ = true;
+  if (import_.joinable()) import_.join();  // the previous import has posted its end already
+  import_ = std::jthread([this, file = std::move(file), type = ctx_.state.current_type.load()] {
+    MacroImport imported = ImportMacroFile(ctx_.store, file, type);
+    poster_.Post([imported = std::move(imported)](MacroPage& page) { page.ImportFinished(imported); });
+  });
+}
+
+void MacroPage::ImportFinished(const MacroImport& imported) {
+  importing_ = false;
+  if (!imported.ids.empty()) {
+    // The list is rebuilt around the selected macro, leaving its events, the
+    // editor and a recording that started meanwhile as they are.
+    LoadMacroRows(ctx_.store, macros_);
+    ctx_.toolkit.ClearItems(kMacroList);
+    int selected = -1;
+    for (std::size_t i = 0; i < macros_.size(); ++i) {
+      ctx_.toolkit.AddItem(kMacroList,
+                           ui::TextItem(DisplayedMacroName(macros_[i].name, ctx_.text), macros_[i].macro_id));
+      if (macros_[i].macro_id == selected_) selected = static_cast<int>(i);
+    }
+    ctx_.toolkit.SetSelection(kMacroList, selected);
+    ctx_.hooks.MacrosChanged();
+  }
+  std::string message;
+  if (imported.refused) {
+    const MacroRefusal& refused = *imported.refused;
+    const auto count = static_cast<long long>(refused.count);
+    const auto limit = static_cast<long long>(refused.limit);
+    const auto macro = static_cast<long long>(refused.macro);
+    switch (refused.reason) {
+      case MacroRefusal::Reason::kTooManyMacros:
+        message = FillNumbers(ctx_.text(text_id::kImportTooManyMacros), {count, limit});
+        break;
+      case MacroRefusal::Reason::kNameTooLong:
+        message = FillNumbers(ctx_.text(text_id::kImportNameTooLong), {macro, count, limit});
+        break;
+      case MacroRefusal::Reason::kTooManyEvents:
+        message = FillNumbers(ctx_.text(text_id::kImportTooManyEvents), {macro, count, limit});
+        break;
+    }
+    if (!refused.name.empty()) message += "\n\n" + refused.name;
+  } else if (!imported.problem.empty()) {
+    message = ctx_.text(text_id::kImportFailed) + "\n\n" + imported.problem;
+  }
+  if (!message.empty())
+    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, ctx_.text(text_id::kImport), message, ui::kMessageOk);
 }
 
 // --- the option groups -----------------------------------------------------------

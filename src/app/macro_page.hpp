@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/page_context.hpp"
+#include "app/ui_poster.hpp"
 #include "macros/macro_events.hpp"
 #include "macros/macro_recorder.hpp"
 #include "macros/macro_store.hpp"
@@ -13,12 +16,16 @@
 
 namespace korvane {
 
+struct MacroImport;
+
 // The macro page: the model's macros (create, rename in place, delete,
 // import and export through the list's menu),
 // the selected macro's options and event list, the recorder, the insert and
 // move commands and the editor of the selected event. Every change of the
 // list is stored at once; the page shows how many of the mouse's steps the
-// macro takes. UI thread only.
+// macro takes. UI thread only, but for a file import, which reads and stores
+// on a thread of its own so the window stays responsive, and posts its end
+// back.
 class MacroPage final {
  public:
   // Routes the page's controls and menus and hooks the refreshes; the
@@ -55,6 +62,8 @@ class MacroPage final {
   // Macro files, from the macro list's menu.
   void OpenMacroMenu(int index);
   void MacroFileCommand(int command);
+  void ImportInBackground(std::string file);
+  void ImportFinished(const MacroImport& imported);
 
   // The option groups.
   void ShowOptions(const MacroHeader& header);
@@ -86,6 +95,11 @@ class MacroPage final {
   void OnEditorKeyField(int event, std::int64_t param);
   void ApplyEditorDelay();
   void ApplyMouseAction(int index);
+
+  bool importing_ = false;
+  UiPoster<MacroPage> poster_{ctx_.toolkit, *this};
+  // Last, so a running import ends before anything it posts to goes.
+  std::jthread import_;
 };
 
 }  // namespace korvane

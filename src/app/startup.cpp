@@ -1,6 +1,6 @@
 #include "app/startup.hpp"
 
-#include "platform/paths.hpp"
+#include "platform/private_files.hpp"
 
 namespace korvane {
 
@@ -38,7 +38,7 @@ StartupOutcome RunStartupSteps(const std::vector<std::string>& arguments, const 
     return outcome;
   }
   outcome.context->Language().ChooseStartupLanguage(user_ui_lcid);
-  EnsureDirectory(outcome.context->DatabaseFolder());
+  EnsurePrivateDirectory(outcome.context->DatabaseFolder());
   outcome.start_hidden = StartHidden(arguments);
   return outcome;
 }

@@ -86,6 +86,42 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// C0 controls, DEL and the C1 controls U+0080 to U+009F.
+bool IsControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
+
+// The length of the valid UTF-8 sequence text starts with, its code point
+// in point; 0 when text does not start with one.
+std::size_t SequenceAt(std::string_view text, char32_t& point) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t extra = 0;
+  if (lead < 0x80) {
+    point = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() <= extra) return 0;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
 }  // namespace
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
@@ -191,38 +227,47 @@ std::string Hex4(unsigned value) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t point = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      point = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= static_cast<std::size_t>(extra)) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    i += extra + 1;
+  char32_t point = 0;
+  for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+    length = SequenceAt(text.substr(i), point);
+    if (length == 0) return false;
   }
   return true;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  char32_t point = 0;
+  for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+    length = std::max<std::size_t>(SequenceAt(text.substr(i), point), 1);
+    if (length == 1 ? IsControl(static_cast<unsigned char>(text[i])) : IsControl(point)) return true;
+  }
+  return false;
+}
+
+std::string EscapedControls(std::string_view text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  char32_t point = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = SequenceAt(text.substr(i), point);
+    if (length == 0 || (length == 1 && IsControl(point))) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0xF];
+      ++i;
+    } else if (IsControl(point)) {
+      out += "\\u00";
+      out += kDigits[point >> 4];
+      out += kDigits[point & 0xF];
+      i += length;
+    } else {
+      out += text.substr(i, length);
+      i += length;
+    }
+  }
+  return out;
 }
 
 bool IsSafeFileStem(std::string_view stem) {

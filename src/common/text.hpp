@@ -35,6 +35,16 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 // overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// Whether text holds a control character: a C0 control (below 0x20, line
+// breaks and tabs included), DEL, a C1 control (U+0080 to U+009F), or a
+// stray byte of 0x80 to 0x9F, which an 8-bit terminal takes as a C1 control.
+bool HasControlCharacter(std::string_view text);
+
+// The text as a terminal may show it: every control character and every
+// byte that is no part of valid UTF-8 written as an escape ("\x1b" for ESC
+// or a stray byte, "\u009b" for a C1 control); the rest unchanged.
+std::string EscapedControls(std::string_view text);
+
 // The text with every byte that does not start a valid UTF-8 sequence
 // replaced by U+FFFD; valid text comes back unchanged.
 std::string RepairedUtf8(std::string_view text);

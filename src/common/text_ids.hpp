@@ -231,6 +231,12 @@
   X(kProblemInstallerStart, 764,  "Update failure: the installer could not be opened") \
   X(kUpgradeFailedStep, 765,      "Upgrade window: the upgrade failed (shown instead of the final step)") \
   X(kRenameProfile, 766,          "Profile pop-up: tooltip of the pencil that renames a profile") \
+  X(kImportTooManyMacros, 790,    "Message: a macro file holds more macros than a file may bring in; nothing imported") \
+  X(kImportNameTooLong, 791,      "Message: a macro of the file has too long a name; nothing imported") \
+  X(kImportTooManyEvents, 792,    "Message: a macro of the file has more events than a macro holds; nothing imported") \
+  X(kImportFailed, 793,           "Message: the macro file could not be imported (its cause follows)") \
+  X(kAutostartUnsafePath, 794,    "Message: the program's path cannot stand in the autostart entry") \
+  X(kAutostartNotWritten, 795,    "Message: the autostart entry could not be written") \
   X(kSettingsButton, 800,         "Title bar: tooltip and screen-reader name of the settings button") \
   X(kMinimise, 801,               "Title bar: tooltip and screen-reader name of the minimise button") \
   X(kMaximise, 802,               "Title bar: tooltip and screen-reader name of the maximise and restore button") \

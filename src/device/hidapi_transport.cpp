@@ -96,7 +96,7 @@ std::unique_ptr<HidHandle> HidapiTransport::Open(const std::string& path) {
     std::lock_guard lock(mutex_);
     product = ProductStringOf(fd, path);
   }
-  return HidrawHandle::Adopt(fd, std::move(product));
+  return HidrawHandle::Adopt(fd, path, std::move(product));
 }
 
 std::optional<HidInterfaceInfo> HidapiTransport::Probe(const std::string& path) {

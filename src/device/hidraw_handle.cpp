@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <iostream>
 
+#include "common/text.hpp"
 #include "device/report_descriptor.hpp"
 #include "device/report_format.hpp"
 
@@ -17,28 +19,34 @@ namespace korvane {
 
 namespace {
 
-// The output report length the node's report descriptor declares; nullopt
-// when the descriptor cannot be read (not a hidraw node) or has no output
-// report.
-std::optional<std::size_t> DescribedOutputLength(int fd) {
+// What the node's report descriptor declares of output reports; nothing
+// when the descriptor cannot be read (not a hidraw node).
+OutputReports DescribedOutput(int fd) {
   int size = 0;
-  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size <= 0) return std::nullopt;
+  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size <= 0) return {};
   hidraw_report_descriptor descriptor{};
   descriptor.size = static_cast<std::uint32_t>(std::min(size, HID_MAX_DESCRIPTOR_SIZE));
-  if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) return std::nullopt;
-  return korvane::OutputReportLength(std::span(descriptor.value, descriptor.size));
+  if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) return {};
+  return DescribeOutputReports(std::span(descriptor.value, descriptor.size));
 }
 
 }  // namespace
 
-std::unique_ptr<HidrawHandle> HidrawHandle::Adopt(int fd, std::string product) {
+std::unique_ptr<HidrawHandle> HidrawHandle::Adopt(int fd, std::string_view path, std::string product) {
+  const OutputReports output = DescribedOutput(fd);
+  if (output.too_long) {
+    std::cerr << "korvane: " << EscapedControls(path) << " declares an output report longer than "
+              << kMaxOutputReportLength << " bytes; the interface is not used\n";
+    ::close(fd);
+    return nullptr;
+  }
   // A semaphore: each interrupt ends exactly one read.
   const int interrupt = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK | EFD_SEMAPHORE);
   if (interrupt < 0) {
     ::close(fd);
     return nullptr;
   }
-  const std::size_t output_length = DescribedOutputLength(fd).value_or(report::kPacketSize);
+  const std::size_t output_length = output.longest.value_or(report::kPacketSize);
   return std::unique_ptr<HidrawHandle>(new HidrawHandle(fd, interrupt, std::move(product), output_length));
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "device/hid_transport.hpp"
 
@@ -18,8 +19,11 @@ class HidrawHandle final : public HidHandle {
   // Takes the descriptor of an open node (closed with the handle, or at
   // once when no handle can be made). The output report length comes from
   // the node's report descriptor; where the node gives none, it is the
-  // configuration interface's 65 bytes. nullptr when no eventfd can be made.
-  static std::unique_ptr<HidrawHandle> Adopt(int fd, std::string product);
+  // configuration interface's 65 bytes. nullptr when no eventfd can be made,
+  // and, with one line on standard error naming path, when the descriptor
+  // declares an output report over kMaxOutputReportLength: the interface is
+  // then not used.
+  static std::unique_ptr<HidrawHandle> Adopt(int fd, std::string_view path, std::string product);
 
   ~HidrawHandle() override;
   HidrawHandle(const HidrawHandle&) = delete;

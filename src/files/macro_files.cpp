@@ -8,6 +8,7 @@
 #include "keys/key_usage.hpp"
 #include "keys/mouse_buttons.hpp"
 #include "macros/macro_events.hpp"
+#include "macros/macro_file_limits.hpp"
 #include "macros/macro_store.hpp"
 #include "store/config_store.hpp"
 #include "store/macro_table.hpp"
@@ -88,58 +89,81 @@ std::optional<MacroEvent> ReadEvent(const XmlMarkup& xml) {
   }
 }
 
-// The <item>s of the current element; nullopt when there are more than the
-// editor takes.
-std::optional<EventList> ReadItems(XmlMarkup& xml) {
+// One macro of a file as it would be stored, with what it held in the file.
+struct ReadMacro {
+  MacroHeader header;
   EventList events;
-  std::size_t items = 0;
+  std::size_t items = 0;  // <item>s in the file, kept or not
+};
+
+// The <item>s of the current element, each kept as the page could have made
+// it; every item is counted, kept or not.
+void ReadItems(XmlMarkup& xml, ReadMacro& macro) {
   xml.IntoElem();
   while (xml.FindElem("item")) {
-    if (++items > kInsertLimit) {
-      xml.OutOfElem();
-      return std::nullopt;
-    }
-    if (std::optional<MacroEvent> event = ReadEvent(xml)) events.push_back(std::move(*event));
+    ++macro.items;
+    if (macro.items > kInsertLimit) continue;
+    if (std::optional<MacroEvent> event = ReadEvent(xml)) macro.events.push_back(std::move(*event));
   }
   xml.OutOfElem();
-  return events;
+}
+
+// Layout A: <macroinfo> and, after it, <macroitems>.
+std::vector<ReadMacro> ReadLayoutA(XmlMarkup& xml, int device_type) {
+  // Without <macroinfo> the macro is still made: an empty name, the
+  // smallest values the page allows.
+  ReadMacro macro;
+  macro.header = {.play_type = 0, .play_times = 1, .delay_type = 0, .delay_time = 0};
+  if (xml.FindElem("macroinfo")) macro.header = ReadHeader(xml, device_type);
+  if (xml.FindElem("macroitems")) ReadItems(xml, macro);
+  return {std::move(macro)};
+}
+
+// Layout B: every <macro_item> with its <record_item>. Past the most macros
+// a file may hold the rest are only counted.
+std::vector<ReadMacro> ReadLayoutB(XmlMarkup& xml, int device_type, std::size_t& count) {
+  std::vector<ReadMacro> macros;
+  do {
+    if (++count > kMaxMacrosPerFile) continue;
+    ReadMacro macro;
+    macro.header = ReadHeader(xml, device_type);
+    xml.IntoElem();
+    if (xml.FindElem("record_item")) ReadItems(xml, macro);
+    xml.OutOfElem();
+    macros.push_back(std::move(macro));
+  } while (xml.FindElem("macro_item"));
+  return macros;
+}
+
+// The first macro of the file that cannot be taken whole, and why.
+std::optional<MacroRefusal> FirstRefused(const std::vector<ReadMacro>& macros) {
+  for (std::size_t i = 0; i < macros.size(); ++i) {
+    const ReadMacro& macro = macros[i];
+    const std::string shown = Utf8Prefix(macro.header.name, kMaxMacroNameChars);
+    if (!MacroNameFits(macro.header.name)) {
+      return MacroRefusal{MacroRefusal::Reason::kNameTooLong, i + 1, shown, Utf8Length(macro.header.name),
+                          kMaxMacroNameChars};
+    }
+    if (macro.items > kInsertLimit) {
+      return MacroRefusal{MacroRefusal::Reason::kTooManyEvents, i + 1, shown, macro.items, kInsertLimit};
+    }
+  }
+  return std::nullopt;
 }
 
 // Stores one imported macro in one transaction; its id, 0 when the database
-// did not take it.
-int StoreImported(ConfigStore& store, const MacroHeader& header, EventList events) {
+// did not take it or is no longer the file at database (another model was
+// loaded meanwhile). The lock is held only for this macro, so the other
+// thread's operations go on between the macros of a long file.
+int StoreImported(ConfigStore& store, const std::string& database, const MacroHeader& header, EventList events) {
   const ConfigStore::Lock lock = store.Hold();
+  if (store.Path() != database) return 0;
   SQLiteAutoTransaction transaction(&store.Db());
   const int id = InsertMacroRowFrom(store, header);
   if (id <= 0) return 0;
   for (MacroEvent& event : events) event.macro_id = id;
   InsertEventRows(store, events);
   return id;
-}
-
-// Layout A: <macroinfo> and, after it, <macroitems>.
-void ImportLayoutA(XmlMarkup& xml, ConfigStore& store, int device_type, MacroImport& result) {
-  // Without <macroinfo> the macro is still made: an empty name, the
-  // smallest values the page allows.
-  MacroHeader header{.play_type = 0, .play_times = 1, .delay_type = 0, .delay_time = 0};
-  if (xml.FindElem("macroinfo")) header = ReadHeader(xml, device_type);
-  std::optional<EventList> events = EventList();
-  if (xml.FindElem("macroitems")) events = ReadItems(xml);
-  if (!events) return;
-  if (const int id = StoreImported(store, header, std::move(*events))) result.ids.push_back(id);
-}
-
-// Layout B: every <macro_item> with its <record_item>.
-void ImportLayoutB(XmlMarkup& xml, ConfigStore& store, int device_type, MacroImport& result) {
-  do {
-    const MacroHeader header = ReadHeader(xml, device_type);
-    std::optional<EventList> events = EventList();
-    xml.IntoElem();
-    if (xml.FindElem("record_item")) events = ReadItems(xml);
-    xml.OutOfElem();
-    if (!events) continue;
-    if (const int id = StoreImported(store, header, std::move(*events))) result.ids.push_back(id);
-  } while (xml.FindElem("macro_item"));
 }
 
 }  // namespace
@@ -207,8 +231,25 @@ bool ExportMacrosB(ConfigStore& store, const std::filesystem::path& file) {
   return xml.Save(file);
 }
 
+std::string MacroRefusal::Text() const {
+  const std::string which = "macro " + std::to_string(macro) + " (\"" + name + "\")";
+  switch (reason) {
+    case Reason::kTooManyMacros:
+      return "the file holds " + std::to_string(count) + " macros; a file may hold at most " + std::to_string(limit) +
+             "; nothing was imported";
+    case Reason::kNameTooLong:
+      return which + " has a name of " + std::to_string(count) + " characters; a name may have at most " +
+             std::to_string(limit) + "; nothing was imported";
+    case Reason::kTooManyEvents:
+      return which + " has " + std::to_string(count) + " events; a macro holds at most " + std::to_string(limit) +
+             "; nothing was imported";
+  }
+  return {};
+}
+
 MacroImport ImportMacroDocument(ConfigStore& store, const std::string& bytes, int device_type) {
   MacroImport result;
+  const std::string database = store.Path();
   XmlMarkup xml;
   if (!xml.LoadFromBuffer(bytes)) {
     result.problem = "not XML: " + xml.Error();
@@ -219,10 +260,23 @@ MacroImport ImportMacroDocument(ConfigStore& store, const std::string& bytes, in
     return result;
   }
   xml.IntoElem();
-  if (xml.FindElem("macro_item")) {
-    ImportLayoutB(xml, store, device_type, result);
-  } else {
-    ImportLayoutA(xml, store, device_type, result);
+  std::size_t count = 0;  // macros of a layout B file
+  const std::vector<ReadMacro> macros =
+      xml.FindElem("macro_item") ? ReadLayoutB(xml, device_type, count) : ReadLayoutA(xml, device_type);
+  if (count > kMaxMacrosPerFile) {
+    result.refused = MacroRefusal{MacroRefusal::Reason::kTooManyMacros, 0, {}, count, kMaxMacrosPerFile};
+    return result;
+  }
+  result.refused = FirstRefused(macros);
+  if (result.refused) return result;
+  for (const ReadMacro& macro : macros) {
+    const int id = StoreImported(store, database, macro.header, macro.events);
+    if (id <= 0 && store.Path() != database) {
+      result.problem = "another model was loaded during the import; " + std::to_string(result.ids.size()) + " of " +
+                       std::to_string(macros.size()) + " macros were imported";
+      break;
+    }
+    if (id > 0) result.ids.push_back(id);
   }
   return result;
 }
@@ -230,7 +284,7 @@ MacroImport ImportMacroDocument(ConfigStore& store, const std::string& bytes, in
 MacroImport ImportMacroFile(ConfigStore& store, const std::filesystem::path& file, int device_type) {
   std::string problem;
   const std::optional<std::string> bytes = ReadSmallFile(file, problem);
-  if (!bytes) return {{}, problem};
+  if (!bytes) return {.ids = {}, .problem = problem, .refused = std::nullopt};
   return ImportMacroDocument(store, *bytes, device_type);
 }
 

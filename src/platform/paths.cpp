@@ -1,9 +1,11 @@
 #include "platform/paths.hpp"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace korvane {
 
@@ -11,9 +13,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// $HOME, else the home the password database gives the user. A user
+// without either gets a folder that does not exist, so that nothing is
+// kept at all rather than kept where others could read or plant it.
 fs::path HomeFolder() {
   const char* home = std::getenv("HOME");
-  return home && *home ? fs::path(home) : fs::path("/tmp");
+  if (home && *home == '/') return fs::path(home);
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir == '/') {
+    return fs::path(found->pw_dir);
+  }
+  return fs::path("/nonexistent");
 }
 
 fs::path XdgFolder(const char* variable, const char* fallback_below_home) {

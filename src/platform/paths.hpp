@@ -15,7 +15,9 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path ResourcesFolder(const std::optional<std::filesystem::path>& override_folder = std::nullopt);
 
 // Per-user data folder: $XDG_DATA_HOME (default ~/.local/share) followed by
-// "<caption> Files". The override replaces the whole path.
+// "<caption> Files". The override replaces the whole path. Here and below,
+// ~ is $HOME, else the user's home in the password database; never a
+// shared temporary folder.
 std::filesystem::path DataFolder(const std::string& caption,
                                  const std::optional<std::filesystem::path>& override_folder = std::nullopt);
 

@@ -1,8 +1,13 @@
 #include "store/device_database.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 
 #include "common/text.hpp"
+#include "platform/private_files.hpp"
 #include "store/config_store.hpp"
 #include "store/sqlite_transaction.hpp"
 
@@ -56,6 +61,18 @@ bool CompleteSchema(SQLiteDB& db) {
   return all_ok;
 }
 
+// Makes the database's folders and file the user's alone before SQLite
+// opens it: what an earlier version left open to others is tightened, and a
+// new file is made 0600 (SQLite gives its WAL and shared-memory files the
+// database's mode). Whether the file existed.
+bool PrepareDatabaseFile(const fs::path& data_folder, const std::string& path) {
+  KeepPrivate("the settings database", {data_folder, data_folder / "db", path, path + "-wal", path + "-shm"});
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  ::close(fd);
+  return false;
+}
+
 }  // namespace
 
 fs::path DeviceDatabasePath(const fs::path& data_folder, const std::string& device_attr) {
@@ -70,11 +87,14 @@ bool OpenDeviceDatabase(ConfigStore& store, const fs::path& data_folder, const s
   }
   const std::string path = DeviceDatabasePath(data_folder, device_attr).string();
   SQLiteDB& db = store.Db();
-  std::error_code error;
-  const int flags = fs::exists(path, error) ? kOpenExisting : kOpenOrCreate;
-  const bool open = db.IsOpen() || (db.Open(path, flags) && CompleteSchema(db));
-  store.SetOpenResult(path, open);
-  return open;
+  if (!db.IsOpen()) {
+    const bool existed = PrepareDatabaseFile(data_folder, path);
+    const bool open = db.Open(path, existed ? kOpenExisting : kOpenOrCreate) && CompleteSchema(db);
+    store.SetOpenResult(path, open);
+    return open;
+  }
+  store.SetOpenResult(path, true);
+  return true;
 }
 
 }  // namespace korvane

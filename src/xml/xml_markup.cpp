@@ -1,7 +1,8 @@
 #include "xml/xml_markup.hpp"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/safe_file.hpp"
 
 namespace korvane {
 
@@ -138,25 +139,7 @@ std::string XmlMarkup::ToString() const {
 }
 
 bool XmlMarkup::Save(const std::filesystem::path& path) const {
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves a half-written file where the old one was.
-  std::filesystem::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << ToString();
-    if (!file.flush()) {
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  return !WriteFileSafely(path, ToString(), FileAccess::kShared);
 }
 
 }  // namespace korvane

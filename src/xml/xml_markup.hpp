@@ -61,7 +61,9 @@ class XmlMarkup final {
   bool SetAttrib(std::string_view name, long long value);
 
   // Writes the document as UTF-8 after the declaration line
-  // <?xml version="1.0" encoding="UTF-8"?> and CR LF.
+  // <?xml version="1.0" encoding="UTF-8"?> and CR LF, with WriteFileSafely:
+  // a failed save leaves the file as it was, and a link planted beside it
+  // is never followed.
   bool Save(const std::filesystem::path& path) const;
   std::string ToString() const;
 

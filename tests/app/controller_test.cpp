@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/desktop_choices.hpp"
 #include "catalog/current_model.hpp"
 #include "common/text_ids.hpp"
 #include "controller_fixture.hpp"
@@ -370,6 +371,50 @@ TEST(AutostartEntryTest, ExecLineQuotesWhatTheDesktopWouldSplit) {
   EXPECT_EQ(AutostartEntry::ExecLine("/opt/100%/korvane"), "/opt/100%%/korvane -autorun");
   EXPECT_EQ(AutostartEntry::ExecLine("/opt/$x/korvane"), "\"/opt/\\\\$x/korvane\" -autorun");
   EXPECT_EQ(AutostartEntry::ExecLine(R"(/opt/a\b/korvane)"), R"("/opt/a\\\\b/korvane" -autorun)");
+  EXPECT_EQ(AutostartEntry::ExecLine("/opt/`id`/\"q\"/korvane"), R"("/opt/\\`id\\`/\\"q\\"/korvane" -autorun)");
+  // No escape carries these: a line break would begin an entry line of its
+  // own (a second Exec=), the others reach whatever shows the entry.
+  for (const char* program : {"/opt/korvane\nExec=/tmp/evil", "/opt/korvane\r", "/opt/a\tb/korvane",
+                              "/opt/\x1b]0;x\x07/korvane", "/opt/\xc2\x85/korvane", "/opt/\xff/korvane"}) {
+    EXPECT_EQ(AutostartEntry::ExecLine(program), std::nullopt) << program;
+  }
+}
+
+// A program path no desktop entry can carry is refused: nothing is written,
+// the box clears again and a message says why; so it is for a folder that
+// cannot take the entry.
+TEST(DesktopChoicesTest, AnEntryThatCannotBeWrittenIsToldAndTheBoxClears) {
+  const struct {
+    const char* name;
+    std::string program;
+    bool folder_is_a_file;
+    int message;
+  } cases[] = {
+      {"a line break", "/opt/korvane\nExec=/tmp/evil", false, text_id::kAutostartUnsafePath},
+      {"a terminal escape", "/opt/\x1b[2J/korvane", false, text_id::kAutostartUnsafePath},
+      {"a folder that is a file", "/usr/bin/korvane", true, text_id::kAutostartNotWritten},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeToolkit toolkit;
+    toolkit.AddCheckBox(kAutostart);
+    toolkit.AddCheckBox(kStartMinimised);
+    TempDir dir;
+    const std::filesystem::path folder = dir / "autostart";
+    if (c.folder_is_a_file) dir.Write("autostart", "x");
+    AppSettings settings(dir / "config");
+    DesktopChoices choices(
+        toolkit, [](int id) { return "T" + std::to_string(id); }, settings,
+        AutostartEntry(folder, "Korvane Center", c.program));
+    toolkit.SetChecked(kAutostart, true);
+    choices.SetAutostart(true);
+    EXPECT_FALSE(toolkit.IsChecked(kAutostart));
+    EXPECT_FALSE(toolkit.IsEnabled(kStartMinimised));
+    EXPECT_EQ(toolkit.GetText({ui::WindowId::kMessageBox, message_box::kMessage}), "T" + std::to_string(c.message));
+    if (!c.folder_is_a_file) {
+      EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    }
+  }
 }
 
 // An entry an earlier version named after the caption still counts, and
@@ -380,7 +425,7 @@ TEST(AutostartEntryTest, EntryNamedAfterTheCaptionIsTakenOver) {
   const AutostartEntry entry(folder.path(), "Korvane Center", "/usr/bin/korvane");
   std::ofstream(former) << "[Desktop Entry]\n";
   EXPECT_TRUE(entry.Exists());
-  ASSERT_TRUE(entry.Write());
+  ASSERT_EQ(entry.Write(), AutostartEntry::WriteResult::kWritten);
   EXPECT_FALSE(std::filesystem::exists(former));
   EXPECT_TRUE(std::filesystem::exists(entry.File()));
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/text.hpp"
 #include "common/text_ids.hpp"
 #include "controller_fixture.hpp"
 #include "keys/mouse_buttons.hpp"
@@ -314,6 +315,7 @@ TEST_F(MacroPageTest, TheListsMenuExportsAndImportsMacroFiles) {
   ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
   toolkit.ScriptFileDialog(file);
   ChooseMenu(text_id::kImport);
+  ASSERT_TRUE(PumpUntil([&] { return Texts(kMacroList).size() == 2; }));
   EXPECT_EQ(Texts(kMacroList), (std::vector<std::string>{"Custom 1", "Custom 1"}));
   EXPECT_EQ(toolkit.Selection(kMacroList), 0) << "the selection stays";
   EXPECT_EQ(Texts(kFunctionChooser3).size(), 2u) << "the buttons page follows";
@@ -322,7 +324,48 @@ TEST_F(MacroPageTest, TheListsMenuExportsAndImportsMacroFiles) {
   ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
   toolkit.ScriptFileDialog((home / "missing.xml").string());
   ChooseMenu(text_id::kImportAllMacros);
+  ASSERT_TRUE(PumpUntil([&] { return !ShownMessage().empty(); }));
+  EXPECT_EQ(ShownMessage(), Text(text_id::kImportFailed) + "\n\nno such file");
   EXPECT_EQ(Texts(kMacroList).size(), 2u) << "an unreadable file imports nothing";
+}
+
+// An import reads and stores on a thread of its own, so the window keeps
+// answering while it runs: here it waits for the settings database the test
+// holds, which an import on the window's own thread would simply take. A
+// file over a bound is refused whole with a message naming the macro.
+TEST_F(MacroPageTest, ImportsRunBesideTheWindowAndAFileOverABoundIsTold) {
+  ASSERT_TRUE(toolkit.Click(kMacroCreate));
+  const std::string file = (home / "custom.xml").string();
+  ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
+  toolkit.ScriptFileDialog(file);
+  ChooseMenu(text_id::kExport);
+  {
+    const ConfigStore::Lock held = controller->Store().Hold();
+    ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
+    toolkit.ScriptFileDialog(file);
+    ChooseMenu(text_id::kImport);
+    toolkit.Pump();
+    EXPECT_EQ(Texts(kMacroList).size(), 1u) << "the import ran on the window's thread";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Texts(kMacroList).size() == 2; }));
+  EXPECT_EQ(toolkit.Selection(kMacroList), 0) << "the selection stays";
+
+  std::string items;
+  for (int i = 0; i < 201; ++i) items += "<item type='1' value='10'/>";
+  const auto refused = home.Write("refused.xml",
+                                  "<macro><macro_item macro_name='Fine'/><macro_item macro_name='Burst'>"
+                                  "<record_item>" +
+                                      items + "</record_item></macro_item></macro>");
+  ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
+  toolkit.ScriptFileDialog(refused.string());
+  ChooseMenu(text_id::kImportAllMacros);
+  ASSERT_TRUE(PumpUntil([&] { return !ShownMessage().empty(); }));
+  EXPECT_EQ(ShownTitle(), Text(text_id::kImport));
+  EXPECT_EQ(ShownMessage(), FillNumbers(Text(text_id::kImportTooManyEvents), {2, 201, 200}) + "\n\nBurst");
+  std::vector<MacroHeader> stored;
+  LoadMacroRows(controller->Store(), stored);
+  EXPECT_EQ(stored.size(), 2u) << "nothing of the refused file is stored";
+  EXPECT_EQ(Texts(kMacroList).size(), 2u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class HidrawHandleTest : public ::testing::Test {
     int ends[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
     node_ = ends[1];
-    handle = HidrawHandle::Adopt(ends[0], "Korvane Arc 8K");
+    handle = HidrawHandle::Adopt(ends[0], "/dev/hidraw-test", "Korvane Arc 8K");
     ASSERT_NE(handle, nullptr);
   }
 

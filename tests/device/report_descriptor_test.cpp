@@ -17,11 +17,15 @@ struct DescriptorCase {
   std::string name;
   std::string descriptor;
   std::optional<std::size_t> length;
+  bool too_long = false;
 };
 
 // Report descriptors written out item by item; the length counts the report
-// id byte and the longest output report's data.
+// id byte and the longest output report's data. A report over 4 KiB, however
+// its size is reached, marks the interface as not to be used.
 TEST(ReportDescriptor, OutputReportLength) {
+  std::string many_items;
+  for (int i = 0; i < 300; ++i) many_items += " 91 02";
   const std::vector<DescriptorCase> cases{
       {"the mouse's configuration interface: 64 bytes in, 64 bytes out",
        "06 01 FF 09 10 A1 01 15 00 26 FF 00 75 08 95 40 09 10 81 02 95 40 09 10 91 02 C0", 65},
@@ -38,9 +42,19 @@ TEST(ReportDescriptor, OutputReportLength) {
       {"a long item cut short", "75 08 95 40 91 02 FE 05 10 AA", std::nullopt},
       {"a pop without a push", "75 08 95 40 91 02 B4", std::nullopt},
       {"empty", "", std::nullopt},
+      {"4 KiB as written: the longest report taken", "75 08 96 FF 0F 91 02", 4096},
+      {"one byte more", "75 08 96 00 10 91 02", std::nullopt, true},
+      {"about 35 TB: the largest size and count", "77 FF FF FF FF 96 FF FF 91 02", std::nullopt, true},
+      {"4.85 GB from a four-byte count", "97 90 90 90 90 75 08 90", std::nullopt, true},
+      {"items that would wrap the sum", "77 FF FF FF FF 97 FF FF FF FF" + many_items, std::nullopt, true},
+      {"small items adding up past the limit", "75 08 95 40" + many_items, std::nullopt, true},
+      {"a long report under another id still refuses the interface", "85 01 75 08 95 40 91 02 85 02 96 00 20 91 02",
+       std::nullopt, true},
   };
   for (const DescriptorCase& c : cases) {
-    EXPECT_EQ(OutputReportLength(Hex(c.descriptor)), c.length) << c.name;
+    const OutputReports reports = DescribeOutputReports(Hex(c.descriptor));
+    EXPECT_EQ(reports.longest, c.length) << c.name;
+    EXPECT_EQ(reports.too_long, c.too_long) << c.name;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,6 @@ TEST_F(MacroFilesTest, MissingElementsAndAttributesReadAsEmpty) {
 // Files from strangers: nothing crashes, nothing out of range is stored,
 // and a file that cannot be read says why and stores nothing.
 TEST_F(MacroFilesTest, HostileFilesStoreOnlyWhatThePageCouldHaveMade) {
-  std::string huge = "<macro><macroinfo macro_name='big'/><macroitems>";
-  for (int i = 0; i < 201; ++i) huge += "<item type='1' value='10'/>";
-  huge += "</macroitems></macro>";
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<macro>";
   const struct {
@@ -147,7 +145,6 @@ TEST_F(MacroFilesTest, HostileFilesStoreOnlyWhatThePageCouldHaveMade) {
       {"empty", "", false, 0},
       {"truncated", "<macro><macroinfo macro_name='x'", false, 0},
       {"wrong root", "<profile><macroinfo/></profile>", false, 0},
-      {"more events than the editor takes", huge, true, 0},
       {"deeply nested", deep, false, 0},
       {"entities are not expanded",
        "<!DOCTYPE macro [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;'>]>"
@@ -165,6 +162,7 @@ TEST_F(MacroFilesTest, HostileFilesStoreOnlyWhatThePageCouldHaveMade) {
     for (const MacroHeader& macro : Macros()) DeleteMacroRow(store_, macro.macro_id);
     const MacroImport imported = Import(c.document);
     EXPECT_EQ(imported.problem.empty(), c.readable) << imported.problem;
+    EXPECT_FALSE(imported.refused);
     ASSERT_EQ(Macros().size(), c.macros);
     for (const MacroHeader& macro : Macros()) {
       EXPECT_TRUE(macro.play_type >= 0 && macro.play_type <= 2);
@@ -190,6 +188,67 @@ TEST_F(MacroFilesTest, HostileFilesStoreOnlyWhatThePageCouldHaveMade) {
   std::string integrity;
   ReadOneRow(store_, "PRAGMA integrity_check", {}, [&](const SQLiteStatement& row) { integrity = row.ColumnText(0); });
   EXPECT_EQ(integrity, "ok");
+}
+
+// A file over a bound is refused whole before anything is stored, naming
+// the first macro that cannot be taken and why; at the bound it is taken.
+TEST_F(MacroFilesTest, AFileOverABoundIsRefusedWholeNamingTheMacroAndWhy) {
+  const auto items = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "<item type='1' value='10'/>";
+    return text;
+  };
+  const auto layout_b = [](int count, const std::string& last) {
+    std::string text = "<macro>";
+    for (int i = 1; i < count; ++i) text += "<macro_item macro_name='m" + std::to_string(i) + "'/>";
+    return text + last + "</macro>";
+  };
+  std::string name_64;
+  for (int i = 0; i < 64; ++i) name_64 += "\xC3\xA9";  // é: 64 characters, 128 bytes
+  const std::string one_mib_name(1u << 20, 'n');
+  using Reason = MacroRefusal::Reason;
+  const struct {
+    const char* name;
+    std::string document;
+    std::size_t stored;  // macros stored when taken
+    std::optional<MacroRefusal> refused;
+    std::string text;  // the refusal's line, when the case checks it
+  } cases[] = {
+      {"1,000 macros", layout_b(1000, "<macro_item macro_name='last'/>"), 1000, std::nullopt, ""},
+      {"1,001 macros", layout_b(1001, "<macro_item macro_name='last'/>"), 0,
+       MacroRefusal{Reason::kTooManyMacros, 0, "", 1001, 1000},
+       "the file holds 1001 macros; a file may hold at most 1000; nothing was imported"},
+      {"a name of 64 characters", "<macro><macroinfo macro_name='" + name_64 + "'/></macro>", 1, std::nullopt, ""},
+      {"a name of 65 characters in the second macro", layout_b(2, "<macro_item macro_name='" + name_64 + "x'/>"), 0,
+       MacroRefusal{Reason::kNameTooLong, 2, name_64, 65, 64},
+       "macro 2 (\"" + name_64 + "\") has a name of 65 characters; a name may have at most 64; nothing was imported"},
+      {"a name of 1 MiB", "<macro><macroinfo macro_name='" + one_mib_name + "'/></macro>", 0,
+       MacroRefusal{Reason::kNameTooLong, 1, std::string(64, 'n'), 1u << 20, 64}, ""},
+      {"200 events", "<macro><macroinfo macro_name='full'/><macroitems>" + items(200) + "</macroitems></macro>", 1,
+       std::nullopt, ""},
+      {"201 events in the third macro",
+       layout_b(3, "<macro_item macro_name='Burst'><record_item>" + items(201) + "</record_item></macro_item>"), 0,
+       MacroRefusal{Reason::kTooManyEvents, 3, "Burst", 201, 200},
+       "macro 3 (\"Burst\") has 201 events; a macro holds at most 200; nothing was imported"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const MacroHeader& macro : Macros()) DeleteMacroRow(store_, macro.macro_id);
+    const MacroImport imported = Import(c.document);
+    EXPECT_EQ(imported.problem, "");
+    EXPECT_EQ(Macros().size(), c.stored);
+    EXPECT_EQ(imported.ids.size(), c.stored);
+    ASSERT_EQ(imported.refused.has_value(), c.refused.has_value());
+    if (!c.refused) continue;
+    EXPECT_EQ(imported.refused->reason, c.refused->reason);
+    EXPECT_EQ(imported.refused->macro, c.refused->macro);
+    EXPECT_EQ(imported.refused->name, c.refused->name);
+    EXPECT_EQ(imported.refused->count, c.refused->count);
+    EXPECT_EQ(imported.refused->limit, c.refused->limit);
+    if (!c.text.empty()) {
+      EXPECT_EQ(imported.refused->Text(), c.text);
+    }
+  }
 }
 
 TEST_F(MacroFilesTest, FilesThatAreNoSmallRegularFilesAreRefusedAndExportsNeverLeaveHalfFiles) {

@@ -105,21 +105,25 @@ TEST_F(PerformanceModelTest, BlackOrOutOfRangeDpiColoursAreRefused) {
   EXPECT_EQ(Queued(), std::vector<int>{kTaskDpiColours});
 }
 
-TEST_F(PerformanceModelTest, DpiNotificationStoresOnlyWhatChangedAndIgnoresImpossibleReports) {
+TEST_F(PerformanceModelTest, DpiNotificationStoresWhatTheMouseReportsAndIgnoresImpossibleReports) {
   EXPECT_TRUE(HandleDpiNotification(store_, state_, cache_, 4, 2));
   EXPECT_EQ(Key(ConfigKey::kDpiCount), "4");
   EXPECT_EQ(Key(ConfigKey::kDpiFlag), "4");
   EXPECT_EQ(Key(ConfigKey::kDpiIndex), "2");
+  // Stored values that moved since (a profile switch, a reset) follow the
+  // mouse again, although the page's cache already showed its values.
   Set(ConfigKey::kDpiCount, "6");
   Set(ConfigKey::kDpiIndex, "5");
   EXPECT_FALSE(HandleDpiNotification(store_, state_, cache_, 4, 2)) << "the cached values repeated";
-  EXPECT_FALSE(HandleDpiNotification(store_, state_, cache_, 0, 0));
-  EXPECT_FALSE(HandleDpiNotification(store_, state_, cache_, 3, 3));
-  EXPECT_FALSE(HandleDpiNotification(store_, state_, cache_, 7, 1));
-  EXPECT_EQ(Key(ConfigKey::kDpiCount), "6");
-  EXPECT_EQ(Key(ConfigKey::kDpiIndex), "5");
+  EXPECT_EQ(Key(ConfigKey::kDpiCount), "4");
+  EXPECT_EQ(Key(ConfigKey::kDpiIndex), "2");
+  for (const auto& [count, index] : {std::pair{0, 0}, {3, 3}, {7, 1}}) {
+    EXPECT_FALSE(HandleDpiNotification(store_, state_, cache_, count, index)) << count << " levels, level " << index;
+  }
+  EXPECT_EQ(Key(ConfigKey::kDpiCount), "4") << "impossible reports store nothing";
+  EXPECT_EQ(Key(ConfigKey::kDpiIndex), "2");
   EXPECT_TRUE(HandleDpiNotification(store_, state_, cache_, 4, 1));
-  EXPECT_EQ(Key(ConfigKey::kDpiCount), "6") << "only the level changed";
+  EXPECT_EQ(Key(ConfigKey::kDpiCount), "4");
   EXPECT_EQ(Key(ConfigKey::kDpiIndex), "1");
   EXPECT_TRUE(Queued().empty()) << "nothing is written back to the mouse";
 }

@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/private_files.hpp"
 #include "store/config_table.hpp"
 #include "store/key_table.hpp"
 #include "store/macro_table.hpp"
@@ -72,6 +78,73 @@ TEST(DeviceDatabaseFile, WithoutTheDbFolderTheStoreIsClosedAndEveryOperationFail
   EXPECT_TRUE(keys.empty());
 }
 
+// Whether another user (nobody) can open path for reading; always false
+// where the test does not run as root, since only root can become nobody.
+bool OthersCanRead(const fs::path& path) {
+  if (::geteuid() != 0) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::open(path.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+unsigned Mode(const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions()) & 07777; }
+
+// The settings (recorded keystrokes among them) are the user's alone: a
+// first start makes the folders 0700 and the files 0600 and says nothing;
+// the folders and files an earlier version left open are tightened on the
+// next open, with one line, once.
+TEST(DeviceDatabaseFile, TheDatabaseIsTheUsersAlone) {
+  const mode_t old_mask = ::umask(022);
+  test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+  const fs::path data = dir / "data";
+  const fs::path db = data / "db" / "m_data1.db";
+  const std::vector<fs::path> files{db, db.string() + "-wal", db.string() + "-shm"};
+  ASSERT_TRUE(EnsurePrivateDirectory(data / "db"));
+  {
+    ConfigStore store;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(OpenDeviceDatabase(store, data, "m"));
+    ASSERT_GT(InsertMacroRow(store, "keystrokes"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Mode(data), 0700u);
+    EXPECT_EQ(Mode(data / "db"), 0700u);
+    for (const fs::path& file : files) EXPECT_EQ(Mode(file), 0600u) << file;
+    EXPECT_FALSE(OthersCanRead(db));
+
+    // As an earlier version left them.
+    for (const fs::path& folder : {data, data / "db"}) fs::permissions(folder, static_cast<fs::perms>(0755));
+    for (const fs::path& file : files) fs::permissions(file, static_cast<fs::perms>(0644));
+    EXPECT_TRUE(OthersCanRead(db) || ::geteuid() != 0) << "the test's own copy of an old install is not readable";
+  }
+  ConfigStore store;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(OpenDeviceDatabase(store, data, "m"));
+  store.Close();
+  ASSERT_TRUE(OpenDeviceDatabase(store, data, "m"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("korvane: the settings database was open to other users; now only you may use it: " +
+                           data.string() + " " + (data / "db").string() + " " + db.string(),
+                       0),
+            0u)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(Mode(data), 0700u);
+  EXPECT_EQ(Mode(data / "db"), 0700u);
+  for (const fs::path& file : files) {
+    if (fs::exists(file)) {
+      EXPECT_EQ(Mode(file), 0600u) << file;
+    }
+  }
+  EXPECT_FALSE(OthersCanRead(db));
+  ::umask(old_mask);
+}
+
 // A damaged file fails every operation, is reported once on standard error
 // with its path and SQLite's message, and is left exactly as it was.
 struct DamagedFile {
@@ -95,6 +168,7 @@ TEST_P(DamagedDatabase, FailsQuietlyLogsOneLineAndKeepsTheFile) {
   }
   const std::string bytes = GetParam().damage(ReadBytes(dir / "db/good_data1.db"));
   const fs::path file = dir.Write("db/bad_data1.db", bytes);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 
   ConfigStore store;
   testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include "cli_options.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/paths.hpp"
+#include "platform/private_files.hpp"
 #include "platform/single_instance.hpp"
 #include "worker/hotplug.hpp"
 
@@ -138,7 +139,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliOptions& options, WorkerEv
   session->claim_ = MouseClaim::Take(*runtime_folder, caption, CommandName(options), steps_aside, failure);
   if (!session->claim_) return nullptr;
 
-  EnsureDirectory(context.DatabaseFolder());
+  EnsurePrivateDirectory(context.DatabaseFolder());
   session->link_ = OpenHidLink(options.hid);
   session->state_.current_type = GetCurrentType(context.Settings());
   session->waiter_ = std::make_unique<TaskWaiter>(listener);

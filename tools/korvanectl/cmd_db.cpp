@@ -9,7 +9,7 @@
 #include "cli_json.hpp"
 #include "cli_options.hpp"
 #include "commands.hpp"
-#include "platform/paths.hpp"
+#include "platform/private_files.hpp"
 #include "store/config_store.hpp"
 #include "store/config_table.hpp"
 #include "store/device_database.hpp"
@@ -47,7 +47,7 @@ void PrintDatabaseText(const ordered_json& out) {
 
 ExitCode RunDb(const CliOptions& options, const std::string& model_attr) {
   const auto context = OpenContext(options);
-  EnsureDirectory(context->DatabaseFolder());
+  EnsurePrivateDirectory(context->DatabaseFolder());
   ConfigStore store;
   if (!OpenDeviceDatabase(store, context->DataFolder(), model_attr)) {
     return Fail({"cannot open the settings database " + store.Path(), ExitCode::kFile});

@@ -4,7 +4,6 @@
 // sees no key releases.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,13 +16,15 @@
 #include "cli_session.hpp"
 #include "commands.hpp"
 #include "common/text.hpp"
+#include "files/macro_event_words.hpp"
 #include "files/macro_files.hpp"
-#include "keys/key_names.hpp"
 #include "macros/macro_events.hpp"
+#include "macros/macro_file_limits.hpp"
 #include "macros/macro_names.hpp"
 #include "macros/macro_store.hpp"
 #include "setting_command.hpp"
 #include "store/config_store.hpp"
+#include "store/key_table.hpp"
 #include "store/macro_table.hpp"
 
 namespace korvane::cli {
@@ -31,15 +32,6 @@ namespace korvane::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const std::map<std::string, int>& ButtonWords() {
-  static const std::map<std::string, int> words{{"left", kLeftButtonBits},
-                                                {"right", kRightButtonBits},
-                                                {"middle", kMiddleButtonBits},
-                                                {"back", kBackButtonBits},
-                                                {"forward", kForwardButtonBits}};
-  return words;
-}
 
 Json HeaderJson(const MacroHeader& header, const TextLookup& text) {
   return {{"id", header.macro_id},           {"name", DisplayedMacroName(header.name, text)},
@@ -66,7 +58,21 @@ ExitCode WithStore(const CliOptions& options, const std::function<Change(CliSess
 Change CheckName(const std::string& name) {
   if (Trim(name).empty()) return "the name must not be empty";
   if (!IsValidUtf8(name)) return "the name is not valid UTF-8 text";
+  if (!MacroNameFits(name))
+    return "a macro name may have at most " + std::to_string(kMaxMacroNameChars) + " characters";
   return std::nullopt;
+}
+
+// A macro a button plays goes to the mouse with its changes; the mouse not
+// taking them is told as a setting command tells it.
+Change SendIfPlayed(CliSession& session, const CliOptions& options, int id) {
+  if (!MacroPlayedByAButton(session.Store(), id) || session.Manager().GetConnectionMode() < 0) return std::nullopt;
+  if (session.Run(kTaskButtons)) return std::nullopt;
+  const std::vector<PayloadKey> unsent = session.WaitForMouse(std::chrono::seconds(options.sync_wait_seconds));
+  if (unsent.empty()) return std::nullopt;
+  return Failure("the mouse has not taken " + UnsentText(session, unsent) +
+                     "; the change is stored and will be sent when the mouse is back",
+                 ExitCode::kMouse);
 }
 
 Change CheckMacro(CliSession& session, int id, MacroHeader& header) {
@@ -121,36 +127,6 @@ ExitCode RunShow(const CliOptions& options, int id) {
   });
 }
 
-// One EVENT word as the list items it makes, appended to list.
-Change AppendEvent(EventList& list, const std::string& word, int& stamp) {
-  const auto colon = word.find(':');
-  const std::string kind = word.substr(0, colon);
-  const std::string what = colon == std::string::npos ? std::string() : word.substr(colon + 1);
-  if (kind == "down" || kind == "up") {
-    const auto key = KeyFromName(what);
-    if (!key) return "unknown key \"" + what + "\" in " + word;
-    list.push_back(KeyEvent(kind == "down", *key, UsKeyName(*key), ++stamp));
-    return std::nullopt;
-  }
-  if (kind == "click" || kind == "press" || kind == "release") {
-    const auto button = ButtonWords().find(what);
-    if (button == ButtonWords().end()) return "unknown button \"" + what + "\" in " + word;
-    if (kind == "click") {
-      InsertClick(list, std::nullopt, button->second, ++stamp);
-      stamp += 2;
-    } else {
-      list.push_back(MouseEvent(kind == "press", button->second, ++stamp));
-    }
-    return std::nullopt;
-  }
-  const auto delay = ParseDecimal(what);
-  if (kind == "wait" && delay && DelayInRange(*delay)) {
-    list.push_back(DelayEvent(*delay, ++stamp));
-    return std::nullopt;
-  }
-  return "\"" + word + "\" is not down:KEY, up:KEY, click:BUTTON, press:BUTTON, release:BUTTON or wait:MS";
-}
-
 ExitCode RunEvents(const CliOptions& options, int id, const std::vector<std::string>& words) {
   return WithStore(options, [&](CliSession& session) -> Change {
     const std::uint64_t failures = session.Store().Failures();
@@ -159,13 +135,17 @@ ExitCode RunEvents(const CliOptions& options, int id, const std::vector<std::str
     EventList list;
     int stamp = 0;
     for (const std::string& word : words) {
-      if (auto refused = AppendEvent(list, word, stamp)) return refused;
+      if (auto refused = AppendEventWord(list, word, stamp)) return *refused;
     }
     if (list.size() > kInsertLimit) {
       return "a macro holds at most " + std::to_string(kInsertLimit) + " events; these make " +
              std::to_string(list.size());
     }
-    StoreEventList(session.Store(), id, list);
+    if (StoreEventList(session.Store(), id, list) == EventListStored::kTooLongForItsButton) {
+      return "a button plays macro " + std::to_string(id) + ", and these events make " +
+             std::to_string(EncodedRecords(list)) + " mouse steps, more than its " + std::to_string(kMaxMacroRecords) +
+             "; nothing was changed";
+    }
     // Told only once the database has them (WithStore checks it after).
     if (session.Store().Failures() == failures) {
       const int records = EncodedRecords(list);
@@ -174,6 +154,7 @@ ExitCode RunEvents(const CliOptions& options, int id, const std::vector<std::str
                            "macro " + std::to_string(id) + ": " + std::to_string(list.size()) + " events, " +
                                std::to_string(records) + " of " + std::to_string(kMaxMacroRecords) + " device events",
                            {{"id", id}, {"events", list.size()}, {"records", records}}));
+      return SendIfPlayed(session, options, id);
     }
     return std::nullopt;
   });
@@ -320,6 +301,7 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
             options,
             Confirm("macro_options", "macro " + std::to_string(*options_id) + ": " + OptionWords(ChoicesOf(stored)),
                     HeaderJson(stored, session.Context().Language().Lookup())));
+        return SendIfPlayed(session, options, *options_id);
       }
       return std::nullopt;
     });
@@ -374,6 +356,7 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
     exit_code = WithStore(options, [&](CliSession& session) -> Change {
       const MacroImport imported = ImportMacroFile(session.Store(), *import_file, session.State().current_type);
       if (!imported.problem.empty()) return Failure(*import_file + ": " + imported.problem, ExitCode::kFile);
+      if (imported.refused) return *import_file + ": " + imported.refused->Text();
       for (const int id : imported.ids) std::cout << id << '\n';
       return std::nullopt;
     });

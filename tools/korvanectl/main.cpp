@@ -4,9 +4,11 @@
 #include "catalog/catalog_file.hpp"
 #include "command_line.hpp"
 #include "platform/paths.hpp"
+#include "terminal_output.hpp"
 
 int main(int argc, char** argv) {
   using namespace korvane;
+  const cli::TerminalSafeOutput terminal_output;
   cli::CommandLine line;
   try {
     line.app.parse(argc, argv);
