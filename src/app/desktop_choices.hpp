@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/autostart.hpp"
 #include "platform/app_settings.hpp"
 #include "ui/toolkit.hpp"
@@ -12,7 +14,10 @@ namespace korvane {
 // written is simply not remembered.
 class DesktopChoices final {
  public:
-  DesktopChoices(ui::Toolkit& toolkit, AppSettings& settings, AutostartEntry autostart);
+  // exit_held: asked before the program ends; true when the exit must wait
+  // (the program then ends later by itself).
+  DesktopChoices(ui::Toolkit& toolkit, AppSettings& settings, AutostartEntry autostart,
+                 std::function<bool()> exit_held);
 
   // Sets the autostart, start-minimised and exit-mode controls from what is stored.
   void Load();
@@ -23,13 +28,15 @@ class DesktopChoices final {
   // The close button: hides the window when "exit_mode" is 1 and the
   // desktop has a tray to bring it back from, else ends the program.
   void OnCloseButton();
-  // Removes the tray icon and ends the program with exit code 0.
+  // Removes the tray icon and ends the program with exit code 0, unless the
+  // exit is held.
   void Exit();
 
  private:
   ui::Toolkit& toolkit_;
   AppSettings& settings_;
   AutostartEntry autostart_;
+  std::function<bool()> exit_held_;
 
   bool HidesToTray() const;
 };

@@ -81,6 +81,7 @@ class QtToolkit final : public ui::Toolkit {
   bool IsEnabled(ui::ControlRef control) const override;
   void SetTooltip(ui::ControlRef control, std::string_view text) override;
   void SetImage(ui::ControlRef control, std::string_view image) override;
+  void SetDefaultButton(ui::ControlRef button) override;
   ui::Rect ControlRect(ui::ControlRef control) const override;
 
   void SetChecked(ui::ControlRef control, bool checked) override;
