@@ -231,5 +231,32 @@ TEST(UpdateSchedule, OneAutomaticCheckOfEachKindADay) {
   EXPECT_FALSE(schedule.TakeAutomaticCheck("firmware_102"));
 }
 
+// A refusal's message names what it refused: the least charge and the one
+// the mouse has, the image's size and the sizes the model takes.
+TEST(UpdateOutcome, TheMessageNamesTheValues) {
+  const TextLookup text = [](int id) { return "<" + std::to_string(id) + ">"; };
+  UpdateOutcome battery;
+  battery.problem = UpdateProblem::kBatteryLow;
+  battery.battery = 3;
+  UpdateOutcome image;
+  image.problem = UpdateProblem::kImageSize;
+  image.image_bytes = 1;
+  image.limits = {16384, 262144};
+  UpdateOutcome download;
+  download.problem = UpdateProblem::kDownload;
+  download.detail = "the server answered 404";
+  UpdateOutcome cancelled;
+  cancelled.problem = UpdateProblem::kCancelled;
+  struct Case {
+    UpdateOutcome outcome;
+    std::string message;
+  };
+  for (const Case& c : {Case{battery, "<780>: 25 %. <762>: 3 %."}, Case{image, "<781>: 1 (<782>: 16384 – 262144)"},
+                        Case{download, "<754>: the server answered 404"}, Case{{}, ""},
+                        Case{cancelled, ""}}) {
+    EXPECT_EQ(DescribeOutcome(c.outcome, text), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace korvane
