@@ -252,8 +252,7 @@ TEST(UpdateOutcome, TheMessageNamesTheValues) {
     std::string message;
   };
   for (const Case& c : {Case{battery, "<780>: 25 %. <762>: 3 %."}, Case{image, "<781>: 1 (<782>: 16384 – 262144)"},
-                        Case{download, "<754>: the server answered 404"}, Case{{}, ""},
-                        Case{cancelled, ""}}) {
+                        Case{download, "<754>: the server answered 404"}, Case{{}, ""}, Case{cancelled, ""}}) {
     EXPECT_EQ(DescribeOutcome(c.outcome, text), c.message);
   }
 }
