@@ -4,6 +4,10 @@
 
 namespace korvane {
 
+namespace {
+
+// The language text that tells the user about problem (0 for kNone and
+// kCancelled, which need no message).
 int ProblemTextId(UpdateProblem problem) {
   switch (problem) {
     case UpdateProblem::kNone:
@@ -32,6 +36,8 @@ int ProblemTextId(UpdateProblem problem) {
   }
   return 0;
 }
+
+}  // namespace
 
 std::string DescribeOutcome(const UpdateOutcome& outcome, const TextLookup& text) {
   const int message = ProblemTextId(outcome.problem);

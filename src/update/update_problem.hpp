@@ -38,10 +38,6 @@ struct UpdateOutcome {
   FirmwareImageLimits limits;
 };
 
-// The language text that tells the user about problem (0 for kNone and
-// kCancelled, which need no message).
-int ProblemTextId(UpdateProblem problem);
-
 // The message of an outcome: its text and the values it names ("A firmware
 // upgrade needs at least this battery charge: 25 %. Battery charge: 3 %.").
 // Empty for kNone and kCancelled.

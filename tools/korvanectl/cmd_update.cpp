@@ -46,8 +46,8 @@ struct VersionCheck {
 
 // The version a server offers, or one line on standard error naming the
 // server and why when none could be read.
-std::optional<std::string> OfferedVersion(HttpDownloader& downloader, const std::string& url, const std::string& what) {
-  const korvane::OfferedVersion offered = FetchOfferedVersion(downloader, url);
+std::optional<std::string> ReadOffer(HttpDownloader& downloader, const std::string& url, const std::string& what) {
+  const OfferedVersion offered = FetchOfferedVersion(downloader, url);
   if (!offered.version) PrintError("cannot read the offered " + what + " version from " + url + ": " + offered.problem);
   return offered.version;
 }
@@ -69,7 +69,7 @@ VersionCheck CheckFirmware(const CliOptions& options, HttpDownloader& downloader
     const std::string installed = DeviceFirmwareVersion(session->Manager(), session->State().ReceiverVersion());
     if (!installed.empty()) check.installed = installed;
     const std::string address = session->Model().Get().firmware_url;
-    if (!address.empty()) check.offered = OfferedVersion(downloader, FirmwareVersionUrl(address), "firmware");
+    if (!address.empty()) check.offered = ReadOffer(downloader, FirmwareVersionUrl(address), "firmware");
   }
   CliSession::Finish(std::move(session));
   return check;
@@ -125,7 +125,7 @@ ExitCode RunCheck(const CliOptions& options, bool automatic) {
   VersionCheck software;
   if (!source->installed_version.empty()) software.installed = source->installed_version;
   if (!source->address.empty()) {
-    software.offered = OfferedVersion(downloader, SoftwareVersionUrl(source->address), "software");
+    software.offered = ReadOffer(downloader, SoftwareVersionUrl(source->address), "software");
   }
   const VersionCheck firmware = CheckFirmware(options, downloader);
   if (options.json) {
@@ -148,8 +148,7 @@ ExitCode RunDownload(const CliOptions& options, bool install) {
                  ExitCode::kFile});
   }
   HttpDownloader downloader;
-  const std::optional<std::string> offered =
-      OfferedVersion(downloader, SoftwareVersionUrl(source->address), "software");
+  const std::optional<std::string> offered = ReadOffer(downloader, SoftwareVersionUrl(source->address), "software");
   if (!offered) return Fail({"no update is offered; nothing was downloaded", ExitCode::kFile});
   ProgressLine progress;
   const std::string label = "Downloading " + ShownVersion(*offered, VersionForm::kSoftware);
