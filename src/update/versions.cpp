@@ -85,10 +85,12 @@ bool IsNewerVersion(std::string_view installed, std::string_view offered, Versio
 std::string ShownVersion(std::string_view text, VersionForm form) {
   text = WithoutPrefix(text);
   if (text.empty()) return {};
-  if (!IsReleaseNumber(text, form)) return "v" + std::string(text);
+  std::string shown = "v";
+  if (!IsReleaseNumber(text, form)) return shown.append(text);
   const auto [major, minor] = MajorMinor(text);
-  return "v" + std::string(major.empty() ? "0" : major) + "." + std::string(minor.size() < 2 ? "0" : "") +
-         std::string(minor);
+  shown.append(major.empty() ? std::string_view("0") : major).append(".");
+  if (minor.size() < 2) shown.append("0");
+  return shown.append(minor);
 }
 
 }  // namespace korvane
