@@ -1,6 +1,6 @@
 // Update packages and version texts from a server: the input is unpacked as
 // a zip archive into a fresh folder, taken as an entry name, and split into
-// two version texts and a digest file.
+// two version texts (compared both ways, in both forms) and a digest file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -61,9 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckUnpackStaysInside(bytes);
   CheckEntryName(bytes);
   const std::size_t half = size / 2;
-  const int order = korvane::CompareVersions(bytes.substr(0, half), bytes.substr(half));
-  if (order < -1 || order > 2) __builtin_trap();
-  if (korvane::CompareVersions(bytes, bytes) != 0) __builtin_trap();
+  for (const auto form : {korvane::VersionForm::kSoftware, korvane::VersionForm::kFirmware}) {
+    const auto order = korvane::CompareVersions(bytes.substr(0, half), bytes.substr(half), form);
+    const auto reverse = korvane::CompareVersions(bytes.substr(half), bytes.substr(0, half), form);
+    if (order.has_value() != reverse.has_value() || (order && *order != -*reverse)) __builtin_trap();
+    if (korvane::CompareVersions(bytes, bytes, form).value_or(0) != 0) __builtin_trap();
+    if (korvane::VersionParts(bytes, form) && !korvane::IsVersionText(bytes)) __builtin_trap();
+  }
   if (const auto digest = korvane::DigestOfSha256Sum(bytes); digest && digest->size() != 64) __builtin_trap();
   return 0;
 }

@@ -33,7 +33,7 @@ for size in 1366x768 1920x1080; do
     mkdir -p "$out"
     echo "screenshots.sh: $size, language $language -> $out"
     DISPLAY="$display" QT_QPA_PLATFORM=xcb KORVANE_TEST_LANGUAGE="$language" KORVANE_SCREENSHOT_DIR="$out" \
-      "$tests" --gtest_filter='ControllerGuiTest.*:GuiSmokeTest.MainWindow*:GuiSmokeTest.Home*:GuiSmokeTest.Dialogs*:-*MacroPageRecords*' >"$out/run.log" 2>&1 || {
+      "$tests" --gtest_filter='ControllerGuiTest.*:UpdateGuiTest.*:GuiSmokeTest.MainWindow*:GuiSmokeTest.Home*:GuiSmokeTest.Dialogs*:-*MacroPageRecords*' >"$out/run.log" 2>&1 || {
         echo "screenshots.sh: the tour failed, see $out/run.log" >&2
         status=1
       }

@@ -12,7 +12,8 @@ void AddCtlCommand(CLI::App& app, CtlOptions& options) {
   ctl->add_option("--device", options.device, "Only the device of this name (wired, receiver); default: all");
   ctl->add_option("command", options.command,
                   "link | unlink | plug | unplug | dpi-button COUNT INDEX | battery A B | nak N [MS] | drop N | "
-                  "delay MS | interject N | unplug-mid-write | state")
+                  "delay MS | interject N | unplug-mid-write | update-nak N | update-drop N | update-delay MS | "
+                  "update-unplug PACKET | state")
       ->required();
 }
 

@@ -63,6 +63,34 @@ const std::map<std::string, Command>& Commands() {
           return true;
         },
         1000000}},
+      {"update-nak",
+       {1, 0,
+        [](VirtualBus& b, Id id, const auto& a) {
+          b.RefuseUpdateWrites(id, a[0]);
+          return true;
+        },
+        1000000}},
+      {"update-drop",
+       {1, 0,
+        [](VirtualBus& b, Id id, const auto& a) {
+          b.DropUpdateWrites(id, a[0]);
+          return true;
+        },
+        1000000}},
+      {"update-delay",
+       {1, 0,
+        [](VirtualBus& b, Id id, const auto& a) {
+          b.SlowUpdateWrites(id, Milliseconds(a[0]));
+          return true;
+        },
+        600000}},
+      {"update-unplug",
+       {1, 0,
+        [](VirtualBus& b, Id id, const auto& a) {
+          b.UnplugAtImagePacket(id, static_cast<std::size_t>(a[0]));
+          return true;
+        },
+        65535}},
       {"unplug-mid-write",
        {0, 0,
         [](VirtualBus& b, Id id, const auto&) {

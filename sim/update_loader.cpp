@@ -28,7 +28,18 @@ void TakePacket(UpdateState& state, std::span<const std::uint8_t> packet) {
   ++state.packets;
 }
 
+bool IsDataReport(std::span<const std::uint8_t> report) {
+  if (report.size() != kUpdateReportSize || report[0] != kUpdateReportId || report[1] != 0x02) return false;
+  const std::size_t count = report[2];
+  return count > 0 && count % kImagePacketSize == 0 && count <= report.size() - kDataStart;
+}
+
 }  // namespace
+
+std::optional<std::size_t> FirstPacketIndex(std::span<const std::uint8_t> report) {
+  if (!IsDataReport(report)) return std::nullopt;
+  return Le16(report, kDataStart);
+}
 
 bool HandleUpdateReport(UpdateState& state, std::span<const std::uint8_t> report) {
   if (report.size() != kUpdateReportSize || report[0] != kUpdateReportId) return false;
@@ -40,7 +51,7 @@ bool HandleUpdateReport(UpdateState& state, std::span<const std::uint8_t> report
     state.started = true;
   } else if (count == 6 && Le16(data, 0) == kEndCode) {
     if (state.started) state.finished = true;
-  } else if (count > 0 && count % kImagePacketSize == 0 && count <= data.size() && state.started && !state.finished) {
+  } else if (IsDataReport(report) && state.started && !state.finished) {
     for (std::size_t at = 0; at < count; at += kImagePacketSize) TakePacket(state, data.subspan(at, kImagePacketSize));
   }
   return true;

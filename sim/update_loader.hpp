@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "sim/mouse_state.hpp"
@@ -22,5 +23,9 @@ inline constexpr std::size_t kImageBytesPerPacket = 16;
 // unfinished update is ignored. Returns false, changing nothing, when the
 // device has no such report (wrong report id or size).
 bool HandleUpdateReport(UpdateState& state, std::span<const std::uint8_t> report);
+
+// The index of the first image packet a data report carries; nullopt for
+// the start and end commands and for anything that is no data report.
+std::optional<std::size_t> FirstPacketIndex(std::span<const std::uint8_t> report);
 
 }  // namespace korvane::sim

@@ -69,6 +69,9 @@ struct VirtualBus::Device {
     int drop = 0;
     Milliseconds delay{0};
     Milliseconds update_write{0};
+    int update_refuse = 0;
+    int update_drop = 0;
+    std::optional<std::size_t> update_unplug_at;
     bool unplug_mid_write = false;
     int interject = 0;
   } faults;
@@ -272,7 +275,24 @@ int VirtualBus::WriteReport(DeviceId id, int interface_number, const Queue& queu
   MouseState& state = d->device.state;
   const int written = static_cast<int>(report.size());
   if (interface_number == kUpdateInterface) {
-    const Milliseconds duration = d->faults.update_write;
+    Device::Faults& faults = d->faults;
+    const std::optional<std::size_t> packet = FirstPacketIndex(report);
+    if (faults.update_unplug_at && packet && *packet >= *faults.update_unplug_at) {
+      faults.update_unplug_at.reset();
+      Disconnect(*d);
+      const std::vector<HotplugEvent> events = Events(id, false);
+      Publish(lock, id, events);
+      return -1;
+    }
+    if (faults.update_refuse > 0) {
+      --faults.update_refuse;
+      return -1;
+    }
+    if (faults.update_drop > 0) {
+      --faults.update_drop;
+      return 0;
+    }
+    const Milliseconds duration = faults.update_write;
     const Clock::time_point done = Clock::now() + duration;
     if (!HandleUpdateReport(state.update, report)) return -1;
     Publish(lock, id);
@@ -428,6 +448,21 @@ void VirtualBus::DelayAnswers(DeviceId id, Milliseconds delay) {
 void VirtualBus::SlowUpdateWrites(DeviceId id, Milliseconds duration) {
   std::lock_guard lock(mutex_);
   if (Device* d = Find(id)) d->faults.update_write = std::max(duration, Milliseconds(0));
+}
+
+void VirtualBus::RefuseUpdateWrites(DeviceId id, int count) {
+  std::lock_guard lock(mutex_);
+  if (Device* d = Find(id)) d->faults.update_refuse = std::max(count, 0);
+}
+
+void VirtualBus::DropUpdateWrites(DeviceId id, int count) {
+  std::lock_guard lock(mutex_);
+  if (Device* d = Find(id)) d->faults.update_drop = std::max(count, 0);
+}
+
+void VirtualBus::UnplugAtImagePacket(DeviceId id, std::size_t packet) {
+  std::lock_guard lock(mutex_);
+  if (Device* d = Find(id)) d->faults.update_unplug_at = packet;
 }
 
 void VirtualBus::UnplugDuringMultiPacketWrite(DeviceId id) {

@@ -81,9 +81,19 @@ class VirtualBus final : public HidTransport, public HotplugSource {
   void DropCommands(DeviceId id, int count);
   // Every answer arrives this much later (0 turns it off).
   void DelayAnswers(DeviceId id, Milliseconds delay);
-  // Every write to the update interface returns only this long after it
-  // began, as a loader taking each report into flash would (0 turns it off).
+  // Faults of the update interface. Every write there returns only this
+  // long after it began, as a loader taking each report into flash would (0
+  // turns it off).
   void SlowUpdateWrites(DeviceId id, Milliseconds duration);
+  // The next `count` writes to the update interface are refused: the write
+  // fails (-1) and the loader never sees the report.
+  void RefuseUpdateWrites(DeviceId id, int count);
+  // The next `count` reports written to the update interface are lost on the
+  // way: the write transfers nothing (0).
+  void DropUpdateWrites(DeviceId id, int count);
+  // The device is unplugged when a data report whose first packet has this
+  // index or a higher one arrives; that write fails.
+  void UnplugAtImagePacket(DeviceId id, std::size_t packet);
   // The device is unplugged when the second or a later packet of a
   // multi-packet macro write arrives; that write fails.
   void UnplugDuringMultiPacketWrite(DeviceId id);

@@ -214,6 +214,40 @@ TEST(ModelDefinition, StrictRulesFlagUnknownOutOfOrderAndOutOfRange) {
   }
 }
 
+// The firmware image sizes a model takes: optional, with defaults, and a
+// range that holds no size is noted and falls back to the defaults.
+TEST(ModelDefinition, FirmwareImageLimits) {
+  struct Case {
+    const char* attributes;
+    FirmwareImageLimits limits;
+    const char* problem;  // nullptr: none
+  };
+  const FirmwareImageLimits defaults{4096, kFirmwareImageCeiling};
+  for (const Case& c : {
+           Case{"", defaults, nullptr},
+           Case{R"( image_min="16384" image_max="262144")", {16384, 262144}, nullptr},
+           Case{R"( image_max="65536")", {4096, 65536}, nullptr},
+           Case{R"( image_min="65536" image_max="1024")", defaults, "no image size lies in between"},
+           Case{R"( image_max="2000000")", defaults, "out of range"},
+           Case{R"( image_min="many")", defaults, "not a decimal number"},
+       }) {
+    SCOPED_TRACE(c.attributes);
+    test::TempDir dir;
+    DeviceModel model;
+    LoadReport report;
+    const std::string file = std::string("<mouse><firmware url=\"http://x/fw\"") + c.attributes + "/></mouse>";
+    ASSERT_TRUE(ReadModelDefinition(dir.Write("m.xml", file), model, report));
+    EXPECT_EQ(model.firmware_image, c.limits);
+    if (c.problem) {
+      const bool found = std::any_of(report.problems.begin(), report.problems.end(),
+                                     [&](const std::string& p) { return p.find(c.problem) != std::string::npos; });
+      EXPECT_TRUE(found) << "no problem mentions " << c.problem;
+    } else {
+      EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    }
+  }
+}
+
 TEST(CurrentModel, StoredAsDecimalTextInTheSettings) {
   test::TempDir dir;
   AppSettings settings(dir / "cfg");

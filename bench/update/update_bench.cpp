@@ -50,10 +50,12 @@ void BM_FirmwareUpgrade100k(benchmark::State& bench) {
   std::vector<std::uint8_t> image(kImageBytes);
   std::iota(image.begin(), image.end(), std::uint8_t{1});
   ThreadSleeper sleeper;
+  FlashMonitor monitor;
+  const UpdateTarget target = CurrentUpdateTarget(rig.manager);
   double total = 0;
   for (auto _ : bench) {
     const auto start = Clock::now();
-    if (FlashFirmwareImage(rig.manager, sleeper, image, {}) != UpdateProblem::kNone) {
+    if (FlashFirmwareImage(rig.manager, sleeper, target, image, {}, monitor) != UpdateProblem::kNone) {
       bench.SkipWithError("the flash failed");
       return;
     }

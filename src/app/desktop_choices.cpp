@@ -11,8 +11,13 @@ constexpr char kExitMode[] = "exit_mode";
 constexpr char kAutorunMinimise[] = "autorun_minimize";
 }  // namespace
 
-DesktopChoices::DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart)
-    : toolkit_(toolkit), text_(std::move(text)), settings_(settings), autostart_(std::move(autostart)) {}
+DesktopChoices::DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart,
+                               std::function<bool()> exit_held)
+    : toolkit_(toolkit),
+      text_(std::move(text)),
+      settings_(settings),
+      autostart_(std::move(autostart)),
+      exit_held_(std::move(exit_held)) {}
 
 void DesktopChoices::Load() {
   using namespace ui::ctl;
@@ -60,6 +65,7 @@ void DesktopChoices::OnCloseButton() {
 }
 
 void DesktopChoices::Exit() {
+  if (exit_held_ && exit_held_()) return;
   toolkit_.RemoveTrayIcon();
   toolkit_.Quit(0);
 }

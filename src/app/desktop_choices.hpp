@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/autostart.hpp"
 #include "common/text_lookup.hpp"
 #include "platform/app_settings.hpp"
@@ -14,7 +16,10 @@ namespace korvane {
 // message and the box is cleared again.
 class DesktopChoices final {
  public:
-  DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart);
+  // exit_held: asked before the program ends; true when the exit must wait
+  // (the program then ends later by itself).
+  DesktopChoices(ui::Toolkit& toolkit, TextLookup text, AppSettings& settings, AutostartEntry autostart,
+                 std::function<bool()> exit_held);
 
   // Sets the autostart, start-minimised and exit-mode controls from what is stored.
   void Load();
@@ -25,7 +30,8 @@ class DesktopChoices final {
   // The close button: hides the window when "exit_mode" is 1 and the
   // desktop has a tray to bring it back from, else ends the program.
   void OnCloseButton();
-  // Removes the tray icon and ends the program with exit code 0.
+  // Removes the tray icon and ends the program with exit code 0, unless the
+  // exit is held.
   void Exit();
 
  private:
@@ -33,6 +39,7 @@ class DesktopChoices final {
   TextLookup text_;
   AppSettings& settings_;
   AutostartEntry autostart_;
+  std::function<bool()> exit_held_;
 
   bool HidesToTray() const;
 };

@@ -50,8 +50,9 @@ DeviceMainDlg::DeviceMainDlg(ui::Toolkit& toolkit, AppContext& context, HidTrans
       session_(std::make_unique<DeviceSession>(context, transport, state_, *posted_)),
       navigation_(toolkit, text_, state_, session_->queue),
       choices_(toolkit, text_, context.Settings(),
-               AutostartEntry(options.autostart_folder, context.Caption(), std::move(options.program))),
-      battery_notices_(toolkit, context.Settings(), text_, std::move(options.notify)),
+               AutostartEntry(options.autostart_folder, context.Caption(), std::move(options.program)),
+               [this] { return update_page_ && update_page_->HoldExit(); }),
+      battery_notices_(toolkit, context.Settings(), text_, options.notify),
       open_mouse_settings_(std::move(options.open_mouse_settings)),
       clock_(std::move(options.clock)),
       save_tip_(toolkit, text_) {
@@ -67,7 +68,8 @@ DeviceMainDlg::DeviceMainDlg(ui::Toolkit& toolkit, AppContext& context, HidTrans
   update_page_ = std::make_unique<UpdatePage>(
       PageContextFor(),
       UpdatePageOptions{SoftwareSource{Catalog().version, Catalog().upgrade_url}, TempFolder(context.DataFolder()),
-                        std::move(options.open_installer), [this] { choices_.Exit(); }});
+                        context.Settings(), std::move(options.open_installer), [this] { choices_.Exit(); },
+                        std::move(options.notify), std::move(options.epoch_seconds)});
   update_page_->Register(Worker());
   toolkit_.SetHandler(ui::WindowId::kMain, this);
 }
@@ -92,7 +94,7 @@ void DeviceMainDlg::OnInitDialog() {
   navigation_.SelectTab(0);
   TellUnreadableCatalog();
   Queue().Push(kTaskStartupScan);
-  Queue().Push(kTaskCheckSoftware);
+  update_page_->Start();
   if (hotplug_) {
     hotplug_->SetListener([this, alive = alive_](const HotplugEvent& event) {
       toolkit_.Post([this, alive, event] {
@@ -106,6 +108,10 @@ void DeviceMainDlg::OnInitDialog() {
 }
 
 bool DeviceMainDlg::Shutdown() {
+  // A download stops; a firmware image being written is waited for, however
+  // the program came to end: cut off, it would leave the mouse without
+  // working firmware.
+  update_page_->FinishForShutdown();
   // Stop gives a step inside a long exchange one second and tells whether
   // the worker ended in that time.
   const bool stopped = Worker().Stop();

@@ -25,6 +25,7 @@
 #include "ui/dpi_tip.hpp"
 #include "ui/save_tip.hpp"
 #include "ui/toolkit.hpp"
+#include "update/update_schedule.hpp"
 
 namespace korvane {
 
@@ -51,6 +52,8 @@ struct ControllerOptions {
   NoticeSender notify = nullptr;
   // Hands a downloaded installer to the desktop; false when it could not.
   std::function<bool(const std::filesystem::path&)> open_installer = OpenWithDesktop;
+  // Seconds since the epoch: the day of the automatic update checks.
+  std::function<std::int64_t()> epoch_seconds = SystemSeconds;
 };
 
 // The main window's controller. It owns the state the feature pages share
@@ -81,7 +84,8 @@ class DeviceMainDlg final : public ui::WindowHandler, public PageServices {
   // model 101, catalog and device list, startup scan and software check,
   // the worker.
   void OnInitDialog();
-  // Stops the worker (waiting at most a second) and removes the tray icon
+  // Stops a download, waits for a firmware image being written to the end,
+  // stops the worker (waiting at most a second) and removes the tray icon
   // and the tips. Returns whether the worker stopped; when it did not, it
   // still uses this object and the caller must end the process without
   // destroying it.

@@ -84,7 +84,8 @@ void DeviceMainDlg::BuildRoutes() {
     RouteFeature({control}, Codes::kClickOnly);
   }
   // Device and update information page, and the settings page's check.
-  RouteFeature({kCheckFirmware, kCheckSoftware, kUpgradeFirmware, kInstallSoftware, kSettingsCheckSoftware},
+  RouteFeature({kCheckFirmware, kCheckSoftware, kUpgradeFirmware, kInstallSoftware, kSettingsCheckSoftware,
+                kAutomaticUpdateChecks},
                Codes::kClickOnly);
   // Settings page.
   router_.Add({kSettingsReturn}, Codes::kClickOnly, click([this] { navigation_.LeaveSettingsPage(); }));

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/ui_poster.hpp"
-#include "common/text.hpp"
 #include "common/text_ids.hpp"
 #include "ui/control_ids.hpp"
 #include "ui/message_box.hpp"
+#include "ui/window_messages.hpp"
+#include "update/unfinished_flash.hpp"
 #include "update/versions.hpp"
 #include "worker/device_worker.hpp"
 #include "worker/task_queue.hpp"
@@ -17,6 +17,9 @@ namespace {
 
 // How long the upgrade window shows its last step before it closes.
 constexpr auto kUpgradeWindowLinger = std::chrono::milliseconds(600);
+// How often the message that the program waits for an upgrade tells the
+// time left anew.
+constexpr auto kExitWaitRefresh = std::chrono::seconds(1);
 
 // The update tasks' reports as the UI thread receives them. Posts still
 // queued when this object goes away are dropped.
@@ -26,23 +29,23 @@ class PostedUpdateEvents final : public UpdateEvents {
   PostedUpdateEvents(const PostedUpdateEvents&) = delete;
   PostedUpdateEvents& operator=(const PostedUpdateEvents&) = delete;
 
-  void SoftwareChecked(const std::string& offered, bool newer) override {
-    poster_.Post([offered, newer](UpdateEvents& t) { t.SoftwareChecked(offered, newer); });
+  void SoftwareChecked(const CheckResult& result) override {
+    poster_.Post([result](UpdateEvents& t) { t.SoftwareChecked(result); });
   }
-  void FirmwareChecked(const std::string& installed, const std::string& offered, bool newer) override {
-    poster_.Post([installed, offered, newer](UpdateEvents& t) { t.FirmwareChecked(installed, offered, newer); });
+  void FirmwareChecked(const CheckResult& result) override {
+    poster_.Post([result](UpdateEvents& t) { t.FirmwareChecked(result); });
   }
   void DownloadProgress(int percent) override {
     poster_.Post([percent](UpdateEvents& t) { t.DownloadProgress(percent); });
   }
-  void SoftwareDownloaded(UpdateProblem problem, const std::filesystem::path& installer) override {
-    poster_.Post([problem, installer](UpdateEvents& t) { t.SoftwareDownloaded(problem, installer); });
+  void SoftwareDownloaded(const UpdateOutcome& outcome, const std::filesystem::path& installer) override {
+    poster_.Post([outcome, installer](UpdateEvents& t) { t.SoftwareDownloaded(outcome, installer); });
   }
   void UpgradeStepped(int text_id, int percent) override {
     poster_.Post([text_id, percent](UpdateEvents& t) { t.UpgradeStepped(text_id, percent); });
   }
-  void UpgradeEnded(UpdateProblem problem) override {
-    poster_.Post([problem](UpdateEvents& t) { t.UpgradeEnded(problem); });
+  void UpgradeEnded(const UpdateOutcome& outcome) override {
+    poster_.Post([outcome](UpdateEvents& t) { t.UpgradeEnded(outcome); });
   }
 
  private:
@@ -54,10 +57,16 @@ class PostedUpdateEvents final : public UpdateEvents {
 UpdatePage::UpdatePage(PageContext context, UpdatePageOptions options)
     : ctx_(std::move(context)),
       options_(std::move(options)),
+      schedule_(options_.settings, options_.clock),
       posted_(std::make_unique<PostedUpdateEvents>(ctx_.toolkit, *this)),
-      service_(options_.software, options_.temp_folder, *posted_),
-      download_window_(ctx_.toolkit, ctx_.text, [this] { service_.CancelDownload(); }),
-      upgrade_window_(ctx_.toolkit, ctx_.text) {
+      service_(options_.software, options_.temp_folder, *posted_, &schedule_),
+      download_window_(ctx_.toolkit, ctx_.text, [this] { service_.Cancel(); }),
+      upgrade_window_(ctx_.toolkit, ctx_.text,
+                      [this] {
+                        // Too late once the image goes out: the upgrade then runs to its end.
+                        if (!service_.Cancel()) upgrade_window_.WritingBegan();
+                      }),
+      self_(ctx_.toolkit, *this) {
   using namespace ui::ctl;
   const auto click = [](std::function<void()> action) {
     return [action = std::move(action)](int, std::int64_t) {
@@ -70,18 +79,33 @@ UpdatePage::UpdatePage(PageContext context, UpdatePageOptions options)
   ctx_.main.RouteTo(kCheckFirmware, click([this] { CheckFirmware(); }));
   ctx_.main.RouteTo(kInstallSoftware, click([this] { Ask(Question::kSoftware); }));
   ctx_.main.RouteTo(kUpgradeFirmware, click([this] { Ask(Question::kFirmware); }));
+  ctx_.main.RouteTo(kAutomaticUpdateChecks, [this](int, std::int64_t ticked) {
+    schedule_.SetEnabled(ticked != 0);
+    return true;
+  });
   ctx_.hooks.OnLanguageChanged([this] { ShowOffers(); });
   ShowOffers();
 }
 
 UpdatePage::~UpdatePage() {
-  if (linger_timer_) ctx_.toolkit.StopTimer(*linger_timer_);
+  for (const auto& timer : {linger_timer_, exit_wait_timer_}) {
+    if (timer) ctx_.toolkit.StopTimer(*timer);
+  }
 }
 
 void UpdatePage::Register(DeviceWorker& worker) { service_.Register(worker); }
 
+void UpdatePage::Start() {
+  ctx_.toolkit.SetChecked(ui::ctl::kAutomaticUpdateChecks, schedule_.Enabled());
+  // The task decides by the schedule whether the check runs.
+  ctx_.queue.Push(kTaskCheckSoftware);
+  if (ReadUnfinishedFlash(options_.settings)) {
+    self_.Post([](UpdatePage& page) { page.OfferUnfinishedFlash(); });
+  }
+}
+
 void UpdatePage::CheckSoftware() {
-  software_check_asked_ = true;
+  service_.AskSoftwareCheck();
   ctx_.queue.Push(kTaskCheckSoftware);
 }
 
@@ -90,24 +114,35 @@ void UpdatePage::CheckFirmware() {
     ctx_.main.Message(text_id::kFirmwareTitle, text_id::kNoUpdate, ui::kMessageOk);
     return;
   }
+  service_.AskFirmwareCheck();
   ctx_.queue.Push(kTaskCheckFirmware);
 }
 
-void UpdatePage::SoftwareChecked(const std::string& offered, bool newer) {
-  software_ = Offer{offered, newer};
+void UpdatePage::SoftwareChecked(const CheckResult& result) {
+  if (!result.offered.empty() || result.asked) software_ = Offer{result.offered, result.newer, result.problem};
   ShowOffers();
-  const bool asked = std::exchange(software_check_asked_, false);
-  if (newer) {
+  if (!result.asked) {
+    if (result.newer) Notify(text_id::kSoftwareTitle, result.offered, VersionForm::kSoftware);
+  } else if (result.newer) {
     Ask(Question::kSoftware);
-  } else if (asked) {
+  } else if (!result.offered.empty()) {
     ctx_.main.Message(text_id::kSoftwareTitle, text_id::kNoUpdate, ui::kMessageOk);
   }
 }
 
-void UpdatePage::FirmwareChecked(const std::string&, const std::string& offered, bool newer) {
-  firmware_ = Offer{offered, newer};
+void UpdatePage::FirmwareChecked(const CheckResult& result) {
+  if (!result.offered.empty() || result.asked) firmware_ = Offer{result.offered, result.newer, result.problem};
   ShowOffers();
-  if (newer) Ask(Question::kFirmware);
+  if (!result.asked) {
+    if (result.newer) Notify(text_id::kFirmwareTitle, result.offered, VersionForm::kFirmware);
+  } else if (result.newer) {
+    Ask(Question::kFirmware);
+  }
+}
+
+void UpdatePage::Notify(int title, const std::string& version, VersionForm form) {
+  if (!options_.notify || !notified_.insert(std::to_string(title) + ":" + version).second) return;
+  options_.notify({ctx_.text(text_id::kUpdateAvailable), ctx_.text(title) + ": " + ShownVersion(version, form)});
 }
 
 void UpdatePage::Ask(Question question) {
@@ -125,31 +160,35 @@ void UpdatePage::Ask(Question question) {
 void UpdatePage::ShowOffers() {
   using namespace ui::ctl;
   const TextLookup& text = ctx_.text;
-  // "<new version>: v1.0.2" for a newer offer, "<latest version>" otherwise.
-  const auto line = [&](const std::optional<Offer>& offer, char prefix, const std::string& version) {
+  // "<new version>: v1.0.2" for a newer offer, "<latest version>" for one
+  // that is not, "<could not reach the server>: <why>" for a failed check.
+  const auto line = [&](const std::optional<Offer>& offer, VersionForm form) {
     if (!offer) return std::string();
+    if (offer->version.empty()) return text(text_id::kCheckFailed) + ": " + offer->problem;
     if (!offer->newer) return text(text_id::kNoUpdate);
-    std::string shown = text(text_id::kNewVersion);
-    shown.append(": ").push_back(prefix);
-    shown.append(version);
-    return shown;
+    return text(text_id::kNewVersion) + ": " + ShownVersion(offer->version, form);
   };
-  ctx_.toolkit.SetText(kSoftwareOffer, line(software_, 'v', software_ ? software_->version : std::string()));
-  ctx_.toolkit.SetText(kFirmwareOffer,
-                       line(firmware_, 'V', firmware_ ? DottedVersion(firmware_->version) : std::string()));
+  const std::string software = line(software_, VersionForm::kSoftware);
+  ctx_.toolkit.SetText(kSoftwareOffer, software);
+  ctx_.toolkit.SetText(kSettingsSoftwareOffer, software);
+  ctx_.toolkit.SetText(kFirmwareOffer, line(firmware_, VersionForm::kFirmware));
   ctx_.toolkit.SetEnabled(kInstallSoftware, software_ && software_->newer);
   ctx_.toolkit.SetEnabled(kUpgradeFirmware, firmware_ && firmware_->newer);
 }
 
+// The questions' default answer is Cancel: an update replaces the program or
+// rewrites the mouse, which a stray Enter must not start.
 void UpdatePage::AskSoftwareUpdate() {
   if (!software_ || !software_->newer || download_window_.IsOpen()) return;
   const TextLookup& text = ctx_.text;
-  const std::string question =
-      text(text_id::kNewVersion) + ":V" + software_->version + ", " + text(text_id::kUpdateNowQuestion);
-  if (ui::ShowMessageBox(ctx_.toolkit, text, text(text_id::kSoftwareUpdateTitle), question, ui::kMessageOkCancel) ==
-      ui::kResultCancel) {
+  const std::string question = text(text_id::kNewVersion) + ": " +
+                               ShownVersion(software_->version, VersionForm::kSoftware) + ", " +
+                               text(text_id::kUpdateNowQuestion);
+  if (ui::ShowMessageBox(ctx_.toolkit, text, text(text_id::kSoftwareUpdateTitle), question, ui::kMessageOkCancel,
+                         ui::DefaultAnswer::kCancel) != ui::kResultConfirm) {
     return;
   }
+  service_.PrepareDownload();
   ctx_.queue.Push(kTaskDownloadSoftware);
   download_window_.Open();
 }
@@ -157,25 +196,50 @@ void UpdatePage::AskSoftwareUpdate() {
 void UpdatePage::AskFirmwareUpgrade() {
   if (!firmware_ || !firmware_->newer || upgrade_window_.IsOpen()) return;
   const TextLookup& text = ctx_.text;
-  const std::string question =
-      text(text_id::kNewVersion) + ":V" + DottedVersion(firmware_->version) + ", " + text(text_id::kUpdateNowQuestion);
-  if (ui::ShowMessageBox(ctx_.toolkit, text, text(text_id::kFirmwareTitle), question, ui::kMessageOkCancel) ==
-      ui::kResultCancel) {
+  const std::string question = text(text_id::kNewVersion) + ": " +
+                               ShownVersion(firmware_->version, VersionForm::kFirmware) + ", " +
+                               text(text_id::kUpdateNowQuestion);
+  if (ui::ShowMessageBox(ctx_.toolkit, text, text(text_id::kFirmwareTitle), question, ui::kMessageOkCancel,
+                         ui::DefaultAnswer::kCancel) != ui::kResultConfirm) {
     return;
   }
+  Upgrade();
+}
+
+void UpdatePage::OfferUnfinishedFlash() {
+  const std::optional<UnfinishedFlash> flash = ReadUnfinishedFlash(options_.settings);
+  if (!flash || upgrade_window_.IsOpen()) return;
+  const TextLookup& text = ctx_.text;
+  const std::string what = flash->image.empty() ? ShownVersion(flash->version, VersionForm::kFirmware) : flash->image;
+  const std::string question = text(text_id::kUnfinishedUpgrade) + "\n" + text(text_id::kFirmwareTitle) + ": " + what;
+  if (ui::ShowMessageBox(ctx_.toolkit, text, text(text_id::kFirmwareTitle), question, ui::kMessageOkCancel,
+                         ui::DefaultAnswer::kCancel) != ui::kResultConfirm) {
+    return;
+  }
+  service_.RunAgain(*flash);
+  Upgrade();
+}
+
+void UpdatePage::Upgrade() {
+  service_.PrepareDownload();
   ctx_.queue.Push(kTaskUpgradeFirmware);
+  if (linger_timer_) {
+    ctx_.toolkit.StopTimer(*linger_timer_);
+    linger_timer_.reset();
+  }
   upgrade_window_.Open();
 }
 
 void UpdatePage::DownloadProgress(int percent) { download_window_.SetDownloadProgress(percent); }
 
-void UpdatePage::SoftwareDownloaded(UpdateProblem problem, const std::filesystem::path& installer) {
+void UpdatePage::SoftwareDownloaded(const UpdateOutcome& outcome, const std::filesystem::path& installer) {
   download_window_.Close();
-  if (problem == UpdateProblem::kNone && !(options_.open_installer && options_.open_installer(installer))) {
-    problem = UpdateProblem::kInstallerStart;
+  UpdateOutcome ended = outcome;
+  if (ended.problem == UpdateProblem::kNone && !(options_.open_installer && options_.open_installer(installer))) {
+    ended.problem = UpdateProblem::kInstallerStart;
   }
-  if (problem != UpdateProblem::kNone) {
-    TellProblem(problem);
+  if (ended.problem != UpdateProblem::kNone) {
+    TellProblem(ended);
     return;
   }
   // The installer replaces the program, which therefore ends.
@@ -184,10 +248,23 @@ void UpdatePage::SoftwareDownloaded(UpdateProblem problem, const std::filesystem
 
 void UpdatePage::UpgradeStepped(int text_id, int percent) {
   upgrade_window_.SetUpgradeProgress(ctx_.text(text_id), percent);
+  if (text_id == text_id::kUpgradeWriting) upgrade_window_.WritingBegan();
 }
 
-void UpdatePage::UpgradeEnded(UpdateProblem problem) {
-  if (problem == UpdateProblem::kNone) {
+void UpdatePage::UpgradeEnded(const UpdateOutcome& outcome) {
+  if (exit_held_) {
+    // The exit asked for while the image went out goes ahead now; a flash
+    // that did not finish is offered again at the next start.
+    if (exit_wait_timer_) ctx_.toolkit.StopTimer(*exit_wait_timer_);
+    exit_wait_timer_.reset();
+    if (ui::MessageBoxShowing()) {
+      ctx_.toolkit.PostMessage(ui::WindowId::kMessageBox, ui::msg::kClose, ui::kResultConfirm, 0);
+    }
+    upgrade_window_.Close();
+    options_.exit_program();
+    return;
+  }
+  if (outcome.problem == UpdateProblem::kNone) {
     // The installed version changed; the next check offers nothing older.
     firmware_.reset();
     ShowOffers();
@@ -197,14 +274,48 @@ void UpdatePage::UpgradeEnded(UpdateProblem problem) {
     });
     return;
   }
-  upgrade_window_.ShowFailure(ctx_.text(text_id::kUpgradeFailedStep));
-  TellProblem(problem);
+  if (outcome.problem != UpdateProblem::kCancelled) {
+    upgrade_window_.ShowFailure(ctx_.text(text_id::kUpgradeFailedStep));
+    TellProblem(outcome);
+  }
   upgrade_window_.Close();
 }
 
-void UpdatePage::TellProblem(UpdateProblem problem) {
-  const int message = ProblemTextId(problem);
-  if (message != 0) ctx_.main.Message(text_id::kUpdateFailedTitle, message, ui::kMessageOk);
+void UpdatePage::TellProblem(const UpdateOutcome& outcome) {
+  const std::string message = DescribeOutcome(outcome, ctx_.text);
+  if (!message.empty()) {
+    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, ctx_.text(text_id::kUpdateFailedTitle), message, ui::kMessageOk);
+  }
+}
+
+bool UpdatePage::HoldExit() {
+  // Nothing written yet: a running download stops and the exit goes ahead.
+  if (service_.Cancel()) return false;
+  exit_held_ = true;
+  ShowExitWait();
+  return true;
+}
+
+void UpdatePage::ShowExitWait() {
+  // Asked again while the message is open (a second exit request): it is
+  // already on screen.
+  if (ui::MessageBoxShowing()) return;
+  exit_wait_timer_ = ctx_.toolkit.StartTimer(kExitWaitRefresh, true, [this] {
+    ctx_.toolkit.SetText({ui::WindowId::kMessageBox, ui::ctl::message_box::kMessage}, ExitWaitText());
+  });
+  ui::ShowMessageBox(ctx_.toolkit, ctx_.text, ctx_.text(text_id::kUpgradeRunningTitle), ExitWaitText(), ui::kMessageOk);
+  if (exit_wait_timer_) ctx_.toolkit.StopTimer(*exit_wait_timer_);
+  exit_wait_timer_.reset();
+}
+
+std::string UpdatePage::ExitWaitText() const {
+  return ctx_.text(text_id::kUpgradeRunning) + "\n\n" + ctx_.text(text_id::kUpgradeTimeLeft) + ": " +
+         std::to_string(service_.Flash().TimeLeft().count()) + " s";
+}
+
+void UpdatePage::FinishForShutdown() {
+  service_.Cancel();
+  service_.Flash().WaitUntilWritten();
 }
 
 }  // namespace korvane

@@ -29,7 +29,7 @@ constexpr std::array kDpiChildren{ChildRule{"dpi_1"}, ChildRule{"dpi_2"}, ChildR
 constexpr std::array<std::string_view, 1> kImageAttribs{"mouse_img"};
 constexpr std::array<std::string_view, 1> kMenuAttribs{"light"};
 constexpr std::array<std::string_view, 4> kCustomAttribs{"show_dpitips", "show_savetips", "show_lod", "show_sensor"};
-constexpr std::array<std::string_view, 1> kUrlAttribs{"url"};
+constexpr std::array<std::string_view, 3> kFirmwareAttribs{"url", "image_min", "image_max"};
 constexpr std::array<std::string_view, 7> kKeyAttribs{"name",      "key_value", "direction", "rect",
                                                       "func_desc", "func_type", "func_value"};
 constexpr std::array<std::string_view, 1> kEnableAttribs{"enable"};
@@ -55,6 +55,28 @@ int OneOf(const XmlMarkup& xml, std::string_view name, std::span<const int> allo
 
 bool Flag(const XmlMarkup& xml, std::string_view name, const std::string& where, LoadReport& report) {
   return NumberAttrib(xml, name, 0, 1, where, report) == 1;
+}
+
+// The firmware address and the image sizes; a size not given keeps its
+// default, and a range that holds no size is noted and replaced by the
+// defaults.
+void ReadFirmware(const XmlMarkup& xml, DeviceModel& model, LoadReport& report) {
+  constexpr std::string_view kWhere = "mouse/firmware";
+  CheckAttributes(xml, kFirmwareAttribs, kWhere, report);
+  model.firmware_url = xml.GetAttrib("url");
+  FirmwareImageLimits limits;
+  if (!xml.GetAttrib("image_min").empty()) {
+    limits.min_bytes = NumberAttrib(xml, "image_min", 1, kFirmwareImageCeiling, kWhere, report);
+  }
+  if (!xml.GetAttrib("image_max").empty()) {
+    limits.max_bytes = NumberAttrib(xml, "image_max", 1, kFirmwareImageCeiling, kWhere, report);
+  }
+  if (limits.min_bytes < 1 || limits.max_bytes > kFirmwareImageCeiling || limits.min_bytes > limits.max_bytes) {
+    report.Problem(std::string(kWhere) + " image_min=" + std::to_string(limits.min_bytes) +
+                   " image_max=" + std::to_string(limits.max_bytes) + ": no image size lies in between");
+    limits = {};
+  }
+  model.firmware_image = limits;
 }
 
 void ReadButtons(XmlMarkup& xml, DeviceModel& model, LoadReport& report) {
@@ -235,10 +257,7 @@ bool ReadModelDefinition(const fs::path& file, DeviceModel& model, LoadReport& r
     model.lod_shown = Flag(xml, "show_lod", "mouse/custom", report);
     model.sensor_shown = Flag(xml, "show_sensor", "mouse/custom", report);
   }
-  if (xml.FindElem("firmware")) {
-    CheckAttributes(xml, kUrlAttribs, "mouse/firmware", report);
-    model.firmware_url = xml.GetAttrib("url");
-  }
+  if (xml.FindElem("firmware")) ReadFirmware(xml, model, report);
   if (xml.FindElem("mouse_key")) ReadButtons(xml, model, report);
   if (xml.FindElem("mouse_info")) ReadMouseInfo(xml, model, report);
   return true;

@@ -54,6 +54,20 @@ struct ModelDefaults {
   std::optional<int> move_closelight;
 };
 
+// An image for the firmware-update interface is sent in packets of 16 bytes
+// numbered with 16 bits, so no image can be larger than this.
+inline constexpr int kFirmwareImageCeiling = 65536 * 16;
+
+// The sizes a model's firmware image may have, in bytes; an image outside
+// them is not one of this model's and is refused before anything is sent.
+// A definition that names none gets these defaults: no real image is
+// smaller than 4 KiB, and none can be larger than the ceiling.
+struct FirmwareImageLimits {
+  int min_bytes = 4096;
+  int max_bytes = kFirmwareImageCeiling;
+  bool operator==(const FirmwareImageLimits&) const = default;
+};
+
 // The definition of the current model. An item whose element is absent from
 // a definition file keeps the value it had, so a file without <custom>
 // leaves the show flags of the previously loaded model.
@@ -67,6 +81,7 @@ struct DeviceModel {
   bool lod_shown = true;
   bool sensor_shown = true;
   std::string firmware_url;
+  FirmwareImageLimits firmware_image;
   std::vector<ModelButton> buttons;
   std::vector<KeyAssignment> default_keys;
   std::array<bool, kLightModes> light_modes{};

@@ -231,6 +231,16 @@
   X(kProblemInstallerStart, 764,  "Update failure: the installer could not be opened") \
   X(kUpgradeFailedStep, 765,      "Upgrade window: the upgrade failed (shown instead of the final step)") \
   X(kRenameProfile, 766,          "Profile pop-up: tooltip of the pencil that renames a profile") \
+  X(kProblemBatteryLow, 780,      "Update failure: the battery is too low for a firmware upgrade (before the least charge)") \
+  X(kProblemImageSize, 781,       "Update failure: the image's size does not fit the mouse (before the size in bytes)") \
+  X(kAllowedImageSizes, 782,      "The image sizes the mouse takes (before the least and most size in bytes)") \
+  X(kCheckFailed, 783,            "Update check: the server could not be reached or read (before the reason)") \
+  X(kUpgradeRunningTitle, 784,    "Title of the message that the program waits for a firmware upgrade") \
+  X(kUpgradeRunning, 785,         "A firmware upgrade is running; the program closes once it has finished") \
+  X(kUpgradeTimeLeft, 786,        "Time the firmware upgrade has left (before the seconds)") \
+  X(kAutomaticUpdateChecks, 787,  "Settings: check for updates automatically") \
+  X(kUnfinishedUpgrade, 788,      "Start-up question: the last firmware upgrade did not finish; run it again?") \
+  X(kUpdateAvailable, 789,        "Notification title: an update is available") \
   X(kImportTooManyMacros, 790,    "Message: a macro file holds more macros than a file may bring in; nothing imported") \
   X(kImportNameTooLong, 791,      "Message: a macro of the file has too long a name; nothing imported") \
   X(kImportTooManyEvents, 792,    "Message: a macro of the file has more events than a macro holds; nothing imported") \

@@ -14,9 +14,8 @@ namespace {
 constexpr std::size_t kMaxPendingReports = 256;
 constexpr int kCurrentReadTimeoutMs = 100;
 constexpr int kReceiverReadTimeoutMs = 10;
-constexpr int kUpdateReadTimeoutMs = 1000;
 constexpr auto kUpdateRewritePause = std::chrono::milliseconds(3);
-constexpr auto kUpdateReadPause = std::chrono::milliseconds(5);
+constexpr auto kUpdateRewrittenPause = std::chrono::milliseconds(5);
 
 std::span<std::uint8_t> ShortReport(ReportBytes& bytes) { return std::span(bytes).first(report::kShortPacketSize); }
 
@@ -166,13 +165,17 @@ HidHandle* DeviceManager::OpenUpdateInterface(std::uint16_t vendor_id, std::uint
   return update_handle_.get();
 }
 
-bool DeviceManager::UpdateExchange(std::span<std::uint8_t, 64> report) {
+// A report the interface did not take is written once more after a short
+// pause, which gives a slow loader time to accept it; it counts as sent only
+// when a write of it went through. Whatever the loader sends back says
+// nothing about this report, so it is not read.
+bool DeviceManager::UpdateExchange(std::span<const std::uint8_t, 64> report) {
   if (!update_handle_) return false;
   if (WriteFullReport(*update_handle_, report) > 0) return true;
   sleeper_.SleepFor(kUpdateRewritePause);
-  WriteFullReport(*update_handle_, report);
-  sleeper_.SleepFor(kUpdateReadPause);
-  return update_handle_->Read(report, kUpdateReadTimeoutMs) > 0;
+  if (WriteFullReport(*update_handle_, report) <= 0) return false;
+  sleeper_.SleepFor(kUpdateRewrittenPause);
+  return true;
 }
 
 }  // namespace korvane

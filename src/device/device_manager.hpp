@@ -124,7 +124,9 @@ class DeviceManager final : public SupportedModeRegistry {
   // The firmware-update interface (usage page 0xFFEF) of these ids, replacing
   // the one held; nullptr when none opens.
   HidHandle* OpenUpdateInterface(std::uint16_t vendor_id, std::uint16_t product_id);
-  bool UpdateExchange(std::span<std::uint8_t, 64> report);
+  // Writes a report to the update interface, once more after 3 ms when the
+  // first write fails; true only when one of the two writes went through.
+  bool UpdateExchange(std::span<const std::uint8_t, 64> report);
 
  private:
   struct OpenInterface {

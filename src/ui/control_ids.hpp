@@ -221,6 +221,7 @@ inline constexpr int kStartupHeading = 280;
 inline constexpr int kAutostart = 281;
 inline constexpr int kStartMinimised = 282;
 inline constexpr int kBatteryNotices = 283;
+inline constexpr int kAutomaticUpdateChecks = 284;
 inline constexpr int kExitModeHeading = 285;
 inline constexpr int kExitHidesToTray = 286;
 inline constexpr int kExitEndsProgram = 287;
@@ -228,6 +229,7 @@ inline constexpr int kLinksHeading = 288;
 inline constexpr int kWebsite = 289;
 inline constexpr int kFeedback = 290;
 inline constexpr int kQuestions = 291;
+inline constexpr int kSettingsSoftwareOffer = 292;  // what the last software check found
 
 // Item ids of the tab strip.
 namespace tab {
@@ -282,6 +284,7 @@ inline constexpr int kCancel = 33;
 namespace upgrade_window {
 inline constexpr int kText = 31;
 inline constexpr int kBar = 32;
+inline constexpr int kCancel = 33;  // only while the image is not yet going out
 }  // namespace upgrade_window
 
 // SaveWaitDlg.

@@ -110,6 +110,7 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kAutostart, text_id::kAutostart},
       {ctl::kStartMinimised, text_id::kStartMinimised},
       {ctl::kBatteryNotices, text_id::kBatteryNotices},
+      {ctl::kAutomaticUpdateChecks, text_id::kAutomaticUpdateChecks},
       {ctl::kExitHidesToTray, text_id::kCloseToTray},
       {ctl::kExitEndsProgram, text_id::kCloseExits},
       {ctl::kSettingsReturn, text_id::kBack, true},

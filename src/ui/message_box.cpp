@@ -46,8 +46,8 @@ int MessageBoxResult(int kind, bool confirmed) {
   return kind == kMessageOkCancel && !confirmed ? kResultCancel : kResultConfirm;
 }
 
-int ShowMessageBox(Toolkit& toolkit, const TextLookup& text, std::string_view title, std::string_view message,
-                   int kind) {
+int ShowMessageBox(Toolkit& toolkit, const TextLookup& text, std::string_view title, std::string_view message, int kind,
+                   DefaultAnswer answer) {
   namespace box = ctl::message_box;
   constexpr WindowId kBox = WindowId::kMessageBox;
   const bool two_buttons = kind == kMessageOkCancel;
@@ -60,6 +60,8 @@ int ShowMessageBox(Toolkit& toolkit, const TextLookup& text, std::string_view ti
   toolkit.SetText({kBox, box::kConfirm}, text(two_buttons ? text_id::kConfirm : text_id::kOk));
   toolkit.SetText({kBox, box::kCancel}, text(text_id::kCancel));
   toolkit.SetVisible({kBox, box::kCancel}, two_buttons);
+  const bool cancel_default = two_buttons && answer == DefaultAnswer::kCancel;
+  toolkit.SetDefaultButton({kBox, cancel_default ? box::kCancel : box::kConfirm});
 
   MessageBoxLogic logic(toolkit, two_buttons ? kMessageOkCancel : kMessageOk);
   toolkit.SetHandler(kBox, &logic);

@@ -17,12 +17,17 @@ inline constexpr int kResultCancel = 2;
 // A box without a cancel button can only confirm.
 int MessageBoxResult(int kind, bool confirmed);
 
+// Which button of a question Enter presses.
+enum class DefaultAnswer { kConfirm, kCancel };
+
 // CUIMessageBox: shows title and message modally with the buttons of the
 // kind (any kind other than 4 is treated as 0) and returns 1 or 2. While a
 // box is open another is not shown and gives what a closed box gives (2 for
-// a question). UI thread only.
-int ShowMessageBox(Toolkit& toolkit, const TextLookup& text, std::string_view title, std::string_view message,
-                   int kind);
+// a question). A question whose confirmation cannot be taken back (a
+// firmware upgrade, say) makes cancel its default answer, so a stray Enter
+// does not start it. UI thread only.
+int ShowMessageBox(Toolkit& toolkit, const TextLookup& text, std::string_view title, std::string_view message, int kind,
+                   DefaultAnswer answer = DefaultAnswer::kConfirm);
 
 // Whether a message box is open.
 bool MessageBoxShowing();

@@ -177,6 +177,9 @@ class Toolkit {
   // Replaces a picture's or button's skin image (e.g. "sysbtn_restore.png").
   virtual void SetImage(ControlRef control, std::string_view image) = 0;
   virtual Rect ControlRect(ControlRef control) const = 0;  // in screen coordinates
+  // Makes a button the one Enter presses in its window, and gives it the
+  // focus when the window shows.
+  virtual void SetDefaultButton(ControlRef button) = 0;
 
   // --- check boxes, radio buttons, toggles ------------------------------------
   // Checking a radio button clears the others of its group.

@@ -69,8 +69,8 @@ std::int64_t DownloadProgressWindow::OnWindowMessage(int message, std::int64_t, 
   return 0;
 }
 
-UpgradeProgressWindow::UpgradeProgressWindow(Toolkit& toolkit, TextLookup text)
-    : toolkit_(toolkit), text_(std::move(text)) {
+UpgradeProgressWindow::UpgradeProgressWindow(Toolkit& toolkit, TextLookup text, std::function<void()> cancel)
+    : toolkit_(toolkit), text_(std::move(text)), cancel_(std::move(cancel)) {
   constexpr WindowId kWindow = WindowId::kUpgradeProgress;
   toolkit_.SetHandler(kWindow, this);
   toolkit_.SetRange({kWindow, ctl::upgrade_window::kBar}, 0, 100);
@@ -84,8 +84,14 @@ void UpgradeProgressWindow::Open() {
   toolkit_.SetWindowTitle(kWindow, text_(text_id::kFirmwareTitle));
   toolkit_.SetText({kWindow, ctl::upgrade_window::kText}, text_(text_id::kUpgrading));
   toolkit_.SetValue({kWindow, ctl::upgrade_window::kBar}, 0);
+  toolkit_.SetText({kWindow, ctl::upgrade_window::kCancel}, text_(text_id::kCancel));
+  toolkit_.SetEnabled({kWindow, ctl::upgrade_window::kCancel}, true);
   open_ = true;
   OpenCentred(toolkit_, kWindow, kWidth, kHeight);
+}
+
+void UpgradeProgressWindow::WritingBegan() {
+  toolkit_.SetEnabled({WindowId::kUpgradeProgress, ctl::upgrade_window::kCancel}, false);
 }
 
 void UpgradeProgressWindow::SetUpgradeProgress(std::string_view label, int percent) {
@@ -104,9 +110,15 @@ void UpgradeProgressWindow::Close() {
   toolkit_.ShowWindow(WindowId::kUpgradeProgress, WindowState::kHidden);
 }
 
-// The upgrade cannot be stopped halfway: the window has no controls of its
-// own and ignores a request to close.
-bool UpgradeProgressWindow::OnControlEvent(int, int, std::int64_t) { return false; }
+// Cancel stops the download; the owner closes the window once the upgrade
+// ended. The upgrade cannot be stopped halfway, so a request to close the
+// window is ignored.
+bool UpgradeProgressWindow::OnControlEvent(int control, int event, std::int64_t) {
+  if (control != ctl::upgrade_window::kCancel || event != event::kClick) return false;
+  toolkit_.SetEnabled({WindowId::kUpgradeProgress, ctl::upgrade_window::kCancel}, false);
+  cancel_();
+  return true;
+}
 
 std::int64_t UpgradeProgressWindow::OnWindowMessage(int, std::int64_t, std::int64_t) { return 0; }
 

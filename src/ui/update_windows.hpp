@@ -38,14 +38,17 @@ class DownloadProgressWindow final : public WindowHandler {
 };
 
 // UpdateTipDlg: the firmware upgrade, centred on the main window, with
-// "<label>: N%" and a bar; it starts with text 752. The owner opens it when
-// the upgrade is queued and closes it when the upgrade ended.
+// "<label>: N%", a bar and a Cancel button that calls cancel while the
+// package is fetched; it starts with text 752. Once the image begins to go
+// out (WritingBegan) Cancel is disabled: the upgrade must run to its end.
+// The owner opens it when the upgrade is queued and closes it when the
+// upgrade ended; a request to close it is ignored.
 class UpgradeProgressWindow final : public WindowHandler {
  public:
   static constexpr int kWidth = 391;
-  static constexpr int kHeight = 130;
+  static constexpr int kHeight = 150;
 
-  UpgradeProgressWindow(Toolkit& toolkit, TextLookup text);
+  UpgradeProgressWindow(Toolkit& toolkit, TextLookup text, std::function<void()> cancel);
   ~UpgradeProgressWindow() override;
   UpgradeProgressWindow(const UpgradeProgressWindow&) = delete;
   UpgradeProgressWindow& operator=(const UpgradeProgressWindow&) = delete;
@@ -53,6 +56,8 @@ class UpgradeProgressWindow final : public WindowHandler {
   void Open();
   // Shows "<label>: N%" and moves the bar; ignored while closed.
   void SetUpgradeProgress(std::string_view label, int percent);
+  // The image has begun to go out: Cancel no longer applies.
+  void WritingBegan();
   // Shows text instead of a step (the upgrade failed).
   void ShowFailure(std::string_view text);
   void Close();
@@ -64,6 +69,7 @@ class UpgradeProgressWindow final : public WindowHandler {
  private:
   Toolkit& toolkit_;
   TextLookup text_;
+  std::function<void()> cancel_;
   bool open_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "catalog/catalog_types.hpp"
 #include "common/crc16.hpp"
 #include "common/text_ids.hpp"
-#include "platform/paths.hpp"
 #include "update/package_fetch.hpp"
 
 namespace korvane {
@@ -82,6 +81,10 @@ std::string FirmwareImageName(const std::string& version) { return "firmware    
 
 std::string FirmwareVersionUrl(const std::string& address) { return JoinUrl(address, "mouse/version"); }
 
+std::filesystem::path FirmwarePackageFolder(const std::filesystem::path& temp_folder) {
+  return temp_folder / "firmware";
+}
+
 std::string DeviceFirmwareVersion(DeviceManager& manager, const std::string& receiver_version) {
   const std::optional<DeviceEntry> entry = manager.CurrentEntry();
   if (!entry) return {};
@@ -91,23 +94,18 @@ std::string DeviceFirmwareVersion(DeviceManager& manager, const std::string& rec
   return text;
 }
 
-bool StartFirmwareUpdate(DeviceManager& manager) {
-  UpdateReport report = FirmwareStartReport();
-  return manager.UpdateExchange(report);
-}
+bool StartFirmwareUpdate(DeviceManager& manager) { return manager.UpdateExchange(FirmwareStartReport()); }
 
-bool FinishFirmwareUpdate(DeviceManager& manager) {
-  UpdateReport report = FirmwareEndReport();
-  return manager.UpdateExchange(report);
-}
+bool FinishFirmwareUpdate(DeviceManager& manager) { return manager.UpdateExchange(FirmwareEndReport()); }
 
 bool SendFirmwareImage(DeviceManager& manager, Sleeper& sleeper, std::span<const std::uint8_t> image,
-                       const UpgradeStep& step) {
-  std::vector<UpdateReport> reports = FirmwareImageReports(image);
+                       const UpgradeStep& step, FlashMonitor& monitor) {
+  const std::vector<UpdateReport> reports = FirmwareImageReports(image);
   const std::size_t full_reports = image.size() / kBytesPerReport;
   std::size_t progress_sum = 0;
   for (std::size_t sent = 0; sent < reports.size(); ++sent) {
     if (!manager.UpdateExchange(reports[sent])) return false;
+    monitor.ReportWritten();
     if (sent >= full_reports) continue;  // the short last report moves nothing
     if (sent < kPausedReports) sleeper.SleepFor(kFirstReportsPause);
     progress_sum += 90;
@@ -116,14 +114,23 @@ bool SendFirmwareImage(DeviceManager& manager, Sleeper& sleeper, std::span<const
   return true;
 }
 
-UpdateProblem FlashFirmwareImage(DeviceManager& manager, Sleeper& sleeper, std::span<const std::uint8_t> image,
-                                 const UpgradeStep& step) {
-  std::uint16_t vendor_id = 0;
-  std::uint16_t product_id = 0;
-  manager.GetCurrentVidPid(vendor_id, product_id);
-  if (!manager.OpenUpdateInterface(vendor_id, product_id)) return UpdateProblem::kNoInterface;
+UpdateTarget CurrentUpdateTarget(DeviceManager& manager) {
+  UpdateTarget target;
+  manager.GetCurrentVidPid(target.vendor_id, target.product_id);
+  return target;
+}
+
+UpdateProblem FlashFirmwareImage(DeviceManager& manager, Sleeper& sleeper, UpdateTarget target,
+                                 std::span<const std::uint8_t> image, const UpgradeStep& step, FlashMonitor& monitor) {
+  if (!manager.OpenUpdateInterface(target.vendor_id, target.product_id)) return UpdateProblem::kNoInterface;
+  // Start, the data reports and end.
+  const std::size_t reports = (image.size() + kBytesPerReport - 1) / kBytesPerReport + 2;
+  if (!monitor.BeginWriting(reports)) return UpdateProblem::kCancelled;
+  const WritingPhase writing(monitor);
+  if (step) step(text_id::kUpgradeWriting, 10);
   if (!StartFirmwareUpdate(manager)) return UpdateProblem::kStartRefused;
-  if (!SendFirmwareImage(manager, sleeper, image, step)) return UpdateProblem::kWriteFailed;
+  monitor.ReportWritten();
+  if (!SendFirmwareImage(manager, sleeper, image, step, monitor)) return UpdateProblem::kWriteFailed;
   return FinishFirmwareUpdate(manager) ? UpdateProblem::kNone : UpdateProblem::kWriteFailed;
 }
 
@@ -138,26 +145,46 @@ std::optional<std::vector<std::uint8_t>> ReadFirmwareImage(const std::filesystem
   return image;
 }
 
-UpdateProblem UpgradeFirmware(HttpDownloader& downloader, DeviceManager& manager, Sleeper& sleeper,
-                              const FirmwareSource& source, const UpgradeStep& step, const ProgressSink& sink) {
+UpdateOutcome CheckImageSize(std::uint64_t bytes, const FirmwareImageLimits& limits) {
+  UpdateOutcome outcome;
+  if (bytes >= static_cast<std::uint64_t>(limits.min_bytes) && bytes <= static_cast<std::uint64_t>(limits.max_bytes)) {
+    return outcome;
+  }
+  outcome.problem = UpdateProblem::kImageSize;
+  outcome.image_bytes = bytes;
+  outcome.limits = limits;
+  return outcome;
+}
+
+FetchedImage FetchFirmwareImage(HttpDownloader& downloader, const FirmwareSource& source, const UpgradeStep& step,
+                                const ProgressSink& sink) {
+  FetchedImage fetched;
+  UpdateOutcome& outcome = fetched.outcome;
   step(text_id::kUpgradeDownloading, 5);
-  std::error_code error;
-  std::filesystem::remove_all(source.temp_folder, error);
-  if (!EnsureDirectory(source.temp_folder)) return UpdateProblem::kDownload;
+  if (!FreshFolder(source.folder)) {
+    outcome.problem = UpdateProblem::kDownload;
+    outcome.detail = "the download folder " + source.folder.string() + " could not be emptied";
+    return fetched;
+  }
   const std::string package = FirmwarePackageName(source.version);
-  const std::filesystem::path zip = source.temp_folder / package;
-  UpdateProblem problem = DownloadPackage(downloader, JoinUrl(JoinUrl(source.address, "mouse"), package), zip, sink);
-  if (problem != UpdateProblem::kNone) return problem;
+  const std::filesystem::path zip = source.folder / package;
+  outcome.problem = DownloadPackage(downloader, JoinUrl(JoinUrl(source.address, "mouse"), package), zip, sink,
+                                    kFirmwarePackageLimits);
+  if (outcome.problem == UpdateProblem::kDownload) outcome.detail = downloader.LastProblem();
+  if (outcome.problem != UpdateProblem::kNone) return fetched;
   step(text_id::kUpgradePreparing, 7);
-  if (problem = UnpackPackage(zip, source.temp_folder); problem != UpdateProblem::kNone) return problem;
-  const std::filesystem::path image_file = source.temp_folder / FirmwareImageName(source.version);
-  const std::optional<std::vector<std::uint8_t>> image = ReadFirmwareImage(image_file);
+  outcome.problem = UnpackPackage(zip, source.folder, kFirmwarePackageLimits);
+  if (outcome.problem != UpdateProblem::kNone) return fetched;
+  const std::filesystem::path image_file = source.folder / FirmwareImageName(source.version);
+  std::optional<std::vector<std::uint8_t>> image = ReadFirmwareImage(image_file);
   RemoveQuietly(image_file);
-  if (!image) return UpdateProblem::kUnpack;
+  if (!image) {
+    outcome.problem = UpdateProblem::kUnpack;
+    return fetched;
+  }
   step(text_id::kUpgradePreparing, 10);
-  problem = FlashFirmwareImage(manager, sleeper, *image, step);
-  if (problem == UpdateProblem::kNone) step(text_id::kUpgradeFinished, 100);
-  return problem;
+  fetched.bytes = std::move(*image);
+  return fetched;
 }
 
 }  // namespace korvane

@@ -22,9 +22,6 @@ constexpr long kConnectTimeoutSeconds = 20;
 // A transfer that moves less than one byte a second for this long has stalled.
 constexpr long kStallSeconds = 60;
 constexpr long kMaxRedirects = 5;
-// A version text is small: a server that takes longer than this for one has
-// failed, and the connection refresh that asks for it is not held up longer.
-constexpr long kTextTimeoutSeconds = 15;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -56,74 +53,113 @@ struct TransferHooks {
   std::function<bool(std::string_view block)> block;
 };
 
-// One GET on the easy handle, with the body cut into blocks.
+// How long a transfer may take, given the size its server announced (0
+// when it announced none).
+using Allowance = std::function<std::chrono::milliseconds(std::uint64_t announced)>;
+
+std::string Seconds(std::chrono::milliseconds time) { return std::to_string((time.count() + 999) / 1000) + " s"; }
+
+// One GET on the easy handle, with the body cut into blocks. What went wrong
+// is kept in words for the user.
 class Transfer {
  public:
-  Transfer(CURL* curl, std::size_t limit, const std::atomic<bool>& go, const TransferHooks& hooks)
-      : curl_(curl), limit_(limit), go_(go), hooks_(hooks) {}
+  Transfer(CURL* curl, std::size_t limit, Allowance allowance, const std::atomic<bool>& go, const TransferHooks& hooks)
+      : curl_(curl), limit_(limit), allowance_(std::move(allowance)), go_(go), hooks_(hooks) {}
 
   FetchResult Run() {
+    started_ = std::chrono::steady_clock::now();
     const CURLcode code = curl_easy_perform(curl_);
-    if (!go_) return FetchResult::kCancelled;
-    if (code != CURLE_OK || failed_) return FetchResult::kFailed;
+    if (!go_) return Problem(FetchResult::kCancelled, "cancelled");
+    if (late_) return Problem(FetchResult::kFailed, "no whole answer within " + Seconds(late_after_));
+    if (failed_) return FetchResult::kFailed;
+    if (code != CURLE_OK) return Problem(FetchResult::kFailed, errors_[0] ? errors_ : curl_easy_strerror(code));
     if (!opened_ && !Open()) return FetchResult::kFailed;
-    if (!pending_.empty() && !hooks_.block(pending_)) return FetchResult::kFailed;
-    return go_ ? FetchResult::kCompleted : FetchResult::kCancelled;
+    if (!pending_.empty() && !Block(pending_)) return FetchResult::kFailed;
+    return go_ ? FetchResult::kCompleted : Problem(FetchResult::kCancelled, "cancelled");
   }
+
+  const std::string& ProblemText() const { return problem_; }
+  char* ErrorBuffer() { return errors_; }
 
   static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
     return static_cast<Transfer*>(self)->Take(std::string_view(data, size * count)) ? size * count : 0;
   }
 
-  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(self)->go_ ? 0 : 1;
+  // Called while the transfer runs, idle or not (about once a second at
+  // the least): stops it when it was cancelled or has taken too long.
+  static int OnProgress(void* self, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    if (!transfer.go_) return 1;
+    const std::chrono::milliseconds allowed =
+        transfer.allowance_(announced > 0 ? static_cast<std::uint64_t>(announced) : 0);
+    if (std::chrono::steady_clock::now() - transfer.started_ <= allowed) return 0;
+    transfer.late_ = true;
+    transfer.late_after_ = allowed;
+    return 1;
   }
 
  private:
   bool Take(std::string_view data) {
     if (!go_ || failed_) return false;
-    if (!opened_ && !Open()) return Fail();
+    if (!opened_ && !Open()) return false;
     received_ += data.size();
-    if (received_ > limit_) return Fail();
+    if (received_ > limit_) return Fail("the answer is larger than " + std::to_string(limit_) + " bytes");
     pending_.append(data);
     std::size_t at = 0;
     for (; pending_.size() - at >= HttpDownloader::kBlockSize; at += HttpDownloader::kBlockSize) {
-      if (!hooks_.block(std::string_view(pending_).substr(at, HttpDownloader::kBlockSize))) return Fail();
+      if (!Block(std::string_view(pending_).substr(at, HttpDownloader::kBlockSize))) return false;
       if (!go_) return false;
     }
     pending_.erase(0, at);
     return true;
   }
 
+  bool Block(std::string_view block) { return hooks_.block(block) || Fail("the download could not be stored"); }
+
   // The answer's status and length are known once its body starts.
   bool Open() {
     opened_ = true;
     long status = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) return false;
+    if (status < 200 || status > 299) return Fail("the server answered " + std::to_string(status));
     curl_off_t length = -1;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length > 0 && static_cast<std::uint64_t>(length) > limit_) return false;
-    return hooks_.opened(length > 0 ? static_cast<std::uint64_t>(length) : 0);
+    if (length > 0 && static_cast<std::uint64_t>(length) > limit_) {
+      return Fail("the answer is larger than " + std::to_string(limit_) + " bytes");
+    }
+    return hooks_.opened(length > 0 ? static_cast<std::uint64_t>(length) : 0) ||
+           Fail("the download could not be stored");
   }
 
-  bool Fail() {
+  bool Fail(std::string problem) {
     failed_ = true;
+    problem_ = std::move(problem);
     return false;
+  }
+
+  FetchResult Problem(FetchResult result, std::string problem) {
+    problem_ = std::move(problem);
+    return result;
   }
 
   CURL* curl_;
   std::size_t limit_;
+  Allowance allowance_;
   const std::atomic<bool>& go_;
   const TransferHooks& hooks_;
+  std::chrono::steady_clock::time_point started_;
   bool opened_ = false;
   bool failed_ = false;
+  bool late_ = false;
+  std::chrono::milliseconds late_after_{0};
   std::size_t received_ = 0;
   std::string pending_;
+  std::string problem_;
+  char errors_[CURL_ERROR_SIZE] = {};
 };
 
 // Sets up a GET of url whose answer goes to transfer.
-void SetUpRequest(CURL* c, const std::string& url, curl_slist* headers, long timeout_seconds, Transfer& transfer) {
+void SetUpRequest(CURL* c, const std::string& url, curl_slist* headers, Transfer& transfer) {
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_USERAGENT, HttpDownloader::kUserAgent);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
@@ -138,7 +174,7 @@ void SetUpRequest(CURL* c, const std::string& url, curl_slist* headers, long tim
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout_seconds);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, transfer.ErrorBuffer());
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(HttpDownloader::kBlockSize));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::OnData);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -190,22 +226,33 @@ class FileOut {
   int fd_ = -1;
 };
 
-// Runs one GET of url with at most limit body bytes, ended after
-// timeout_seconds (0: no limit but the stall rule).
-FetchResult Get(const std::string& url, std::size_t limit, long timeout_seconds, const std::atomic<bool>& go,
-                const TransferHooks& hooks) {
+// Runs one GET of url with at most limit body bytes, ended when it takes
+// longer than the allowance; problem tells why it did not complete.
+FetchResult Get(const std::string& url, std::size_t limit, Allowance allowance, const std::atomic<bool>& go,
+                const TransferHooks& hooks, std::string& problem) {
+  problem.clear();
   const std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-  if (!curl) return FetchResult::kNoHandle;
+  if (!curl) {
+    problem = "no HTTP session could be set up";
+    return FetchResult::kNoHandle;
+  }
   const auto headers = RequestHeaders();
-  Transfer transfer(curl.get(), limit, go, hooks);
-  SetUpRequest(curl.get(), url, headers.get(), timeout_seconds, transfer);
+  Transfer transfer(curl.get(), limit, std::move(allowance), go, hooks);
+  SetUpRequest(curl.get(), url, headers.get(), transfer);
   hooks.ready();
-  return transfer.Run();
+  const FetchResult result = transfer.Run();
+  if (result != FetchResult::kCompleted) problem = transfer.ProblemText();
+  return result;
 }
 
 }  // namespace
 
-HttpDownloader::HttpDownloader(std::size_t max_file_bytes) : max_file_bytes_(max_file_bytes) { InitCurlOnce(); }
+std::chrono::milliseconds TransferDeadlines::ForFile(std::uint64_t bytes) const {
+  const std::uint64_t rate = std::max<std::uint64_t>(file_bytes_per_second, 1);
+  return file_base + std::chrono::milliseconds(bytes / rate * 1000 + bytes % rate * 1000 / rate);
+}
+
+HttpDownloader::HttpDownloader(TransferDeadlines deadlines) : deadlines_(deadlines) { InitCurlOnce(); }
 
 FetchResult HttpDownloader::FetchText(const std::string& url, std::string& text) {
   continue_ = true;
@@ -215,13 +262,15 @@ FetchResult HttpDownloader::FetchText(const std::string& url, std::string& text)
                               body.append(block);
                               return true;
                             }};
-  const FetchResult result = Get(url, kMaxTextBytes, kTextTimeoutSeconds, continue_, hooks);
+  const std::chrono::milliseconds allowed = deadlines_.text;
+  const FetchResult result = Get(
+      url, kMaxTextBytes, [allowed](std::uint64_t) { return allowed; }, continue_, hooks, problem_);
   if (result == FetchResult::kCompleted) text = body.substr(0, body.find('\0'));
   return result;
 }
 
 FetchResult HttpDownloader::FetchFile(const std::string& url, const std::filesystem::path& path,
-                                      const ProgressSink& sink) {
+                                      const ProgressSink& sink, std::size_t max_bytes) {
   const auto post = [this, &sink](int value) {
     value = std::min(value, 100);
     if (!sink || value == last_progress_) return;
@@ -248,8 +297,15 @@ FetchResult HttpDownloader::FetchFile(const std::string& url, const std::filesys
                               if (blocks > 0) post(static_cast<int>(std::min<std::uint64_t>(sum / blocks + 10, 100)));
                               return true;
                             }};
-  FetchResult result = Get(url, max_file_bytes_, 0, continue_, hooks);
-  if (file && !file->Close() && result == FetchResult::kCompleted) result = FetchResult::kFailed;
+  const TransferDeadlines deadlines = deadlines_;
+  const auto allowance = [deadlines, max_bytes](std::uint64_t announced) {
+    return deadlines.ForFile(announced > 0 ? announced : max_bytes);
+  };
+  FetchResult result = Get(url, max_bytes, allowance, continue_, hooks, problem_);
+  if (file && !file->Close() && result == FetchResult::kCompleted) {
+    result = FetchResult::kFailed;
+    problem_ = "the download could not be stored";
+  }
   if (result != FetchResult::kCompleted) {
     // Whatever is at path is a partial body or an older download.
     std::error_code error;

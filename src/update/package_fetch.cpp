@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/sha256.hpp"
+#include "platform/paths.hpp"
 #include "update/zip_unpack.hpp"
 
 namespace korvane {
@@ -72,9 +73,15 @@ std::string JoinUrl(std::string_view address, std::string_view name) {
   return url;
 }
 
+bool FreshFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return !error && EnsureDirectory(folder);
+}
+
 UpdateProblem DownloadPackage(HttpDownloader& downloader, const std::string& url, const std::filesystem::path& zip,
-                              const ProgressSink& sink) {
-  switch (downloader.FetchFile(url, zip, sink)) {
+                              const ProgressSink& sink, const PackageLimits& limits) {
+  switch (downloader.FetchFile(url, zip, sink, limits.download_bytes)) {
     case FetchResult::kCompleted:
       break;
     case FetchResult::kCancelled:
@@ -85,8 +92,9 @@ UpdateProblem DownloadPackage(HttpDownloader& downloader, const std::string& url
   return CheckPackage(downloader, url, zip);
 }
 
-UpdateProblem UnpackPackage(const std::filesystem::path& zip, const std::filesystem::path& folder) {
-  const bool unpacked = UnzipAll(zip, folder);
+UpdateProblem UnpackPackage(const std::filesystem::path& zip, const std::filesystem::path& folder,
+                            const PackageLimits& limits) {
+  const bool unpacked = UnzipAll(zip, folder, limits.unpacked_bytes);
   RemoveQuietly(zip);
   return unpacked ? UpdateProblem::kNone : UpdateProblem::kUnpack;
 }

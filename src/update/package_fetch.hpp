@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,12 +37,26 @@ void RemoveQuietly(const std::filesystem::path& file);
 // Joins a server address and a name with exactly one "/" between them.
 std::string JoinUrl(std::string_view address, std::string_view name);
 
+// The most a kind of package may take: its download, and its contents once
+// unpacked.
+struct PackageLimits {
+  std::size_t download_bytes;
+  std::uint64_t unpacked_bytes;
+};
+
+// Empties folder, or creates it: each kind of package is downloaded and
+// unpacked into a folder of its own that holds nothing else, so no file of
+// an earlier download can stand in for one a package lacks. False when the
+// folder cannot be emptied or made.
+bool FreshFolder(const std::filesystem::path& folder);
+
 // Downloads the zip at url to zip and checks it as CheckPackage does.
 // Progress of the download goes to sink.
 UpdateProblem DownloadPackage(HttpDownloader& downloader, const std::string& url, const std::filesystem::path& zip,
-                              const ProgressSink& sink);
+                              const ProgressSink& sink, const PackageLimits& limits);
 
 // Unpacks a downloaded zip into folder and deletes it.
-UpdateProblem UnpackPackage(const std::filesystem::path& zip, const std::filesystem::path& folder);
+UpdateProblem UnpackPackage(const std::filesystem::path& zip, const std::filesystem::path& folder,
+                            const PackageLimits& limits);
 
 }  // namespace korvane

@@ -85,10 +85,11 @@ timespec EntryTime(const unz_file_info64& info) {
 
 enum class EntryOutcome { kWritten, kSkipped, kOverLimit };
 
-// Writes the current entry to target inside folder_fd, counting its bytes
-// into total, which must stay within max_bytes.
-EntryOutcome WriteEntry(unzFile zip, const unz_file_info64& info, int folder_fd, std::string_view target,
-                        std::uint64_t& total, std::uint64_t max_bytes) {
+// Writes the current entry to target inside folder_fd. It may inflate to no
+// more than the size it declares, which the caller has counted against the
+// archive's limit: an entry that inflates past it lies about its size and
+// stops the unpacking before anything past it is written.
+EntryOutcome WriteEntry(unzFile zip, const unz_file_info64& info, int folder_fd, std::string_view target) {
   std::vector<std::string_view> parts = Components(target);
   const bool is_folder = target.back() == '/';
   const std::string leaf = is_folder ? std::string() : std::string(parts.back());
@@ -96,13 +97,19 @@ EntryOutcome WriteEntry(unzFile zip, const unz_file_info64& info, int folder_fd,
   const Fd folder = OpenFolders(folder_fd, parts);
   if (!folder.IsOpen() || is_folder) return folder.IsOpen() ? EntryOutcome::kWritten : EntryOutcome::kSkipped;
 
-  // Replacing removes what is there (a link is removed, not followed).
-  if (::unlinkat(folder.Get(), leaf.c_str(), 0) != 0 && errno != ENOENT) return EntryOutcome::kSkipped;
-  const Fd out(::openat(folder.Get(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!out.IsOpen()) return EntryOutcome::kSkipped;
+  // An entry that cannot be read leaves no empty file behind.
   if (unzOpenCurrentFile(zip) != UNZ_OK) return EntryOutcome::kSkipped;
+  // Replacing removes what is there (a link is removed, not followed).
+  const bool removed = ::unlinkat(folder.Get(), leaf.c_str(), 0) == 0 || errno == ENOENT;
+  const Fd out(
+      removed ? ::openat(folder.Get(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644) : -1);
+  if (!out.IsOpen()) {
+    unzCloseCurrentFile(zip);
+    return EntryOutcome::kSkipped;
+  }
 
   std::array<char, kReadChunk> buffer;
+  std::uint64_t written = 0;
   EntryOutcome outcome = EntryOutcome::kWritten;
   for (;;) {
     const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -111,8 +118,10 @@ EntryOutcome WriteEntry(unzFile zip, const unz_file_info64& info, int folder_fd,
       break;
     }
     if (read == 0) break;
-    total += static_cast<std::uint64_t>(read);
-    if (total > max_bytes) {
+    // minizip itself stops at the declared size; the count keeps the bound
+    // from resting on that.
+    written += static_cast<std::uint64_t>(read);
+    if (written > info.uncompressed_size) {
       outcome = EntryOutcome::kOverLimit;
       break;
     }
@@ -131,6 +140,29 @@ EntryOutcome WriteEntry(unzFile zip, const unz_file_info64& info, int folder_fd,
   const std::array<timespec, 2> times{stamp, stamp};
   ::futimens(out.Get(), times.data());
   return outcome;
+}
+
+// The current entry's information and where it lands; nullopt for an entry
+// that is not unpacked (unreadable, a link, a name that leaves the folder).
+std::optional<std::string> CurrentEntry(unzFile zip, unz_file_info64& info) {
+  std::array<char, 1024> raw_name{};
+  if (unzGetCurrentFileInfo64(zip, &info, raw_name.data(), raw_name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    return std::nullopt;
+  }
+  if (IsSymlinkEntry(info)) return std::nullopt;
+  return ZipEntryTarget(RepairedUtf8(raw_name.data()));
+}
+
+// The sizes the archive's entries declare, added up; nullopt past max_bytes.
+std::optional<std::uint64_t> DeclaredTotal(unzFile zip, std::uint64_t max_bytes) {
+  std::uint64_t total = 0;
+  for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    if (!CurrentEntry(zip, info)) continue;
+    if (info.uncompressed_size > max_bytes - total) return std::nullopt;
+    total += info.uncompressed_size;
+  }
+  return total;
 }
 
 }  // namespace
@@ -162,18 +194,14 @@ bool UnzipAll(const std::filesystem::path& zip_path, const std::filesystem::path
   if (!folder_fd.IsOpen()) return false;
   unzFile zip = unzOpen64(zip_path.c_str());
   if (!zip) return false;
-  std::uint64_t total = 0;
-  bool within_limit = true;
+  // Every entry is held to the size it declares, so an archive whose sizes
+  // add up to no more than the limit writes no more than the limit.
+  bool within_limit = DeclaredTotal(zip, max_bytes).has_value();
   for (int at = unzGoToFirstFile(zip); at == UNZ_OK && within_limit; at = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
-    std::array<char, 1024> raw_name{};
-    if (unzGetCurrentFileInfo64(zip, &info, raw_name.data(), raw_name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
-      continue;
-    }
-    if (IsSymlinkEntry(info)) continue;
-    const std::optional<std::string> target = ZipEntryTarget(RepairedUtf8(raw_name.data()));
+    const std::optional<std::string> target = CurrentEntry(zip, info);
     if (!target) continue;
-    within_limit = WriteEntry(zip, info, folder_fd.Get(), *target, total, max_bytes) != EntryOutcome::kOverLimit;
+    within_limit = WriteEntry(zip, info, folder_fd.Get(), *target) != EntryOutcome::kOverLimit;
   }
   unzClose(zip);
   return within_limit;

@@ -405,7 +405,7 @@ TEST(DesktopChoicesTest, AnEntryThatCannotBeWrittenIsToldAndTheBoxClears) {
     AppSettings settings(dir / "config");
     DesktopChoices choices(
         toolkit, [](int id) { return "T" + std::to_string(id); }, settings,
-        AutostartEntry(folder, "Korvane Center", c.program));
+        AutostartEntry(folder, "Korvane Center", c.program), [] { return false; });
     toolkit.SetChecked(kAutostart, true);
     choices.SetAutostart(true);
     EXPECT_FALSE(toolkit.IsChecked(kAutostart));

@@ -19,7 +19,7 @@ ctl status >/dev/null 2>&1 || fail "the first start failed"
 
 status=$(ctl status)
 for line in 'Korvane Arc 8K: Connected (2.4 GHz receiver)' '  connection: *wireless receiver, mouse linked' \
-  '  battery: *70 %' '  report rate: *1000 Hz (this mouse offers up to 8000 Hz)' '  receiver firmware: *105'; do
+  '  battery: *70 %' '  report rate: *1000 Hz (this mouse offers up to 8000 Hz)' '  receiver firmware: *v1.05'; do
   echo "$status" | grep -qx "$line" || fail "status lacks '$line': $status"
 done
 ctl status --json | jq -e 'keys_unsorted == ["status_text_id", "status_text", "mouse_linked", "notify_polling",

@@ -62,15 +62,18 @@ echo "$check" | jq -e '.software == {"installed": "1.0.1", "offered": "1.0.2", "
 echo "$check" | jq -e '.firmware == {"installed": "101", "offered": "102", "newer": true}' >/dev/null ||
   fail "firmware: $check"
 [ ! -s "$dir/err" ] || fail "a readable server was reported: $(cat "$dir/err")"
-ctl update check | grep -qx 'Software: installed 1.0.1, offered 1.0.2 (newer)' || fail "plain: $(ctl update check)"
+# The plain lines spell versions as the desktop application does.
+plain=$(ctl update check 2>/dev/null)
+echo "$plain" | grep -qx 'Software: installed v1.0.1, offered v1.0.2 (newer)' || fail "plain: $plain"
+echo "$plain" | grep -qx 'Firmware: installed v1.01, offered v1.02 (newer)' || fail "plain: $plain"
 
 # A server that cannot be read leaves its version unknown and is named once.
 mv "$firmware/version" "$firmware/version.away"
 check=$(ctl update check --json 2>"$dir/err") || fail "update check failed without the firmware server"
 echo "$check" | jq -e '.firmware == {"installed": "101", "offered": null, "newer": null}' >/dev/null ||
   fail "unreadable firmware server: $check"
-[ "$(wc -l <"$dir/err")" -eq 1 ] && grep -q "$base/firmware/korvane_slate/mouse/version" "$dir/err" ||
-  fail "not one line naming the server: $(cat "$dir/err")"
+[ "$(wc -l <"$dir/err")" -eq 1 ] && grep -q "$base/firmware/korvane_slate/mouse/version: the server answered 404" \
+  "$dir/err" || fail "not one line naming the server and why: $(cat "$dir/err")"
 mv "$firmware/version.away" "$firmware/version"
 check=$("$ctl" --resources "$resources" --hid "sim:$dir/no-socket" update check --json 2>/dev/null) ||
   fail "update check failed without a mouse"
@@ -79,7 +82,7 @@ echo "$check" | jq -e '.firmware == {"installed": null, "offered": null, "newer"
 
 # --- update download ---
 installer=$(ctl --data-dir "$dir/data1" update download 2>"$dir/err") || fail "download failed: $(cat "$dir/err")"
-[ "$installer" = "$dir/data1/temp/Mouse-Setup-1.0.2.deb" ] || fail "installer path: $installer"
+[ "$installer" = "$dir/data1/temp/software/Mouse-Setup-1.0.2.deb" ] || fail "installer path: $installer"
 cmp -s "$installer" "$dir/installer.deb" || fail "the installer differs from the packed one"
 grep -q '100%' "$dir/err" || fail "no progress: $(cat "$dir/err")"
 
@@ -90,7 +93,7 @@ echo "0000000000000000000000000000000000000000000000000000000000000000  Mouse-Se
 if out=$(ctl --data-dir "$dir/data2" update download 2>"$dir/err"); then fail "a wrong digest was accepted: $out"; fi
 grep -q 'does not match its published SHA-256 digest' "$dir/err" || fail "message: $(cat "$dir/err")"
 [ -z "$out" ] || fail "a path was printed for a refused package: $out"
-[ -z "$(ls -A "$dir/data2/temp")" ] || fail "the refused package was left: $(ls -A "$dir/data2/temp")"
+[ -z "$(ls -A "$dir/data2/temp/software")" ] || fail "the refused package was left: $(ls -A "$dir/data2/temp/software")"
 cp "$dir/good.sha256" "$center/Mouse-Setup-1.0.2.zip.sha256"
 
 # Nothing offered: nothing downloaded.
@@ -134,11 +137,23 @@ ctl firmware upgrade --yes >/dev/null 2>"$dir/err" || fail "upgrade from the ser
   fail "the mouse holds $(firmware_state)"
 grep -q 'Updating firmware: 100%' "$dir/err" || fail "no progress: $(cat "$dir/err")"
 
-head -c 4099 /dev/urandom >"$dir/local.bin"
+head -c 20483 /dev/urandom >"$dir/local.bin"
 ctl firmware upgrade --yes --file "$dir/local.bin" >/dev/null 2>"$dir/err" ||
   fail "upgrade from a file failed: $(cat "$dir/err")"
-[ "$(firmware_state)" = "{\"finished\":true,\"bytes\":4112,\"sha256\":\"$(padded_sha "$dir/local.bin")\"}" ] ||
+[ "$(firmware_state)" = "{\"finished\":true,\"bytes\":20496,\"sha256\":\"$(padded_sha "$dir/local.bin")\"}" ] ||
   fail "the mouse holds $(firmware_state) after --file"
+
+# An image the Slate does not take (16384 to 131072 bytes) is refused before
+# anything is sent, as a file problem.
+before=$(firmware_state)
+head -c 1 /dev/urandom >"$dir/tiny.bin"
+set +e
+ctl firmware upgrade --yes --file "$dir/tiny.bin" >/dev/null 2>"$dir/err"
+code=$?
+set -e
+[ "$code" -eq 4 ] || fail "a 1-byte image exited $code: $(cat "$dir/err")"
+grep -q 'does not fit this mouse.*: 1 (allowed: 16384 – 131072)' "$dir/err" || fail "message: $(cat "$dir/err")"
+[ "$(firmware_state)" = "$before" ] || fail "a refused image reached the mouse: $(firmware_state)"
 
 # An offer that is not newer, or a package that differs from its digest,
 # flashes nothing.

@@ -375,15 +375,26 @@ TEST_F(GuiSmokeTest, UpdateWindowsShowTheirProgressAboveTheMainWindow) {
   downloading.Close();
   EXPECT_FALSE(download_window->isVisible());
 
-  ui::UpgradeProgressWindow upgrading(*toolkit, toolkit->Text());
+  int upgrade_cancels = 0;
+  ui::UpgradeProgressWindow upgrading(*toolkit, toolkit->Text(), [&] { ++upgrade_cancels; });
+  upgrading.Open();
+  upgrading.SetUpgradeProgress("Downloading", 5);
+  QWidget* upgrade_window = toolkit->Widget({kUpgrade, upgrade::kText})->window();
+  EXPECT_EQ(upgrade_window->size(), QSize(391, 150)) << "the controls fit the window";
+  EXPECT_EQ(upgrade_window->windowType(), Qt::Tool) << "kept above the main window, no task-bar entry";
+  Capture(upgrade_window, "update_upgrade_window_downloading");
+  QWidget* stop = toolkit->Widget({kUpgrade, upgrade::kCancel});
+  QTest::mouseClick(stop, Qt::LeftButton);
+  EXPECT_EQ(upgrade_cancels, 1) << "the download can be cancelled";
+
   upgrading.Open();
   upgrading.SetUpgradeProgress("Updating firmware", 40);
+  upgrading.WritingBegan();
   EXPECT_EQ(toolkit->GetText({kUpgrade, upgrade::kText}), "Updating firmware: 40%");
   EXPECT_EQ(toolkit->Value({kUpgrade, upgrade::kBar}), 40);
-  QWidget* upgrade_window = toolkit->Widget({kUpgrade, upgrade::kText})->window();
-  EXPECT_EQ(upgrade_window->size(), QSize(391, 130)) << "the controls fit the window";
-  EXPECT_EQ(upgrade_window->windowType(), Qt::Tool) << "kept above the main window, no task-bar entry";
-  EXPECT_TRUE(upgrade_window->findChildren<QAbstractButton*>().isEmpty()) << "an upgrade cannot be stopped";
+  EXPECT_FALSE(stop->isEnabled()) << "once the image goes out the upgrade cannot be stopped";
+  QTest::mouseClick(stop, Qt::LeftButton);
+  EXPECT_EQ(upgrade_cancels, 1);
   Capture(upgrade_window, "update_upgrade_window");
   upgrading.Close();
 }

@@ -78,6 +78,11 @@ class FakeToolkit final : public ui::Toolkit {
   // A user click: check boxes flip, radios become checked; then event 2 with
   // the checked state (0 for other controls).
   bool Click(ui::ControlRef control);
+  // The user presses Enter in a window: its default button is clicked.
+  bool PressEnter(ui::WindowId window) {
+    const auto found = default_buttons_.find(window);
+    return found != default_buttons_.end() && Click({window, found->second});
+  }
   // The user edits the text: event 26.
   bool Type(ui::ControlRef control, std::string text);
   // The user picks an item: selection changes, then event 2 with the index.
@@ -161,6 +166,7 @@ class FakeToolkit final : public ui::Toolkit {
     Mutable(control).accessible_name = name;
   }
   void SetImage(ui::ControlRef control, std::string_view image) override { Mutable(control).image = image; }
+  void SetDefaultButton(ui::ControlRef button) override { default_buttons_[button.window] = button.id; }
   ui::Rect ControlRect(ui::ControlRef control) const override;
 
   void SetChecked(ui::ControlRef control, bool checked) override;
@@ -245,6 +251,7 @@ class FakeToolkit final : public ui::Toolkit {
   std::string tray_tooltip_;
   std::optional<int> exit_code_;
   std::map<int, std::string> key_names_;
+  std::map<ui::WindowId, int> default_buttons_;
 
   ControlState& Mutable(ui::ControlRef control) { return controls_[control]; }
   void DeliverMessage(ui::WindowId window, int message, std::int64_t wparam, std::int64_t lparam);

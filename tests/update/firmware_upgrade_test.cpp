@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,12 +106,25 @@ class FirmwareFlashTest : public test::WorkerFixture {
 
   UpdateProblem Flash(const std::vector<std::uint8_t>& image) {
     steps.clear();
-    return FlashFirmwareImage(manager, sleeper, image,
-                              [this](int text, int percent) { steps.emplace_back(text, percent); });
+    return FlashFirmwareImage(
+        manager, sleeper, CurrentUpdateTarget(manager), image,
+        [this](int text, int percent) { steps.emplace_back(text, percent); }, monitor);
+  }
+
+  // Injects a fault once the loader holds this many packets.
+  void FaultAt(std::size_t packets, std::function<void(sim::VirtualBus&, sim::VirtualBus::DeviceId)> fault) {
+    // The bus calls a copy of the observer each time: the mark is shared.
+    auto done = std::make_shared<bool>(false);
+    bus.SetStateObserver([this, packets, fault, done](sim::VirtualBus::DeviceId id, const sim::MouseState& state) {
+      if (*done || state.update.packets != packets) return;
+      *done = true;
+      fault(bus, id);
+    });
   }
 
   sim::VirtualBus::DeviceId mouse = 0;
   test::RecordingSleeper sleeper;
+  FlashMonitor monitor;
   std::vector<std::pair<int, int>> steps;
 };
 
@@ -116,8 +132,11 @@ TEST_F(FirmwareFlashTest, TheLoaderReceivesTheWholeImageWithTheStepsAndPauses) {
   const std::vector<std::uint8_t> image = Image(100);
   EXPECT_EQ(Flash(image), UpdateProblem::kNone);
   using Step = std::pair<int, int>;
-  EXPECT_EQ(steps, (std::vector<Step>{{text_id::kUpgradeWriting, 55}, {text_id::kUpgradeWriting, 100}}));
+  EXPECT_EQ(steps,
+            (std::vector<Step>{
+                {text_id::kUpgradeWriting, 10}, {text_id::kUpgradeWriting, 55}, {text_id::kUpgradeWriting, 100}}));
   EXPECT_EQ(sleeper.pauses, (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(10))));
+  EXPECT_FALSE(monitor.Writing());
 
   const sim::UpdateState loader = bus.State(mouse).update;
   EXPECT_TRUE(loader.started);
@@ -128,27 +147,100 @@ TEST_F(FirmwareFlashTest, TheLoaderReceivesTheWholeImageWithTheStepsAndPauses) {
   EXPECT_EQ(loader.image, padded);
 }
 
-TEST_F(FirmwareFlashTest, AReportThatCannotBeWrittenStopsWithoutTheEndCommand) {
-  // The mouse goes away after its sixth packet.
-  bus.SetStateObserver([this](sim::VirtualBus::DeviceId id, const sim::MouseState& state) {
-    if (state.update.packets == 6) bus.Unplug(id);
+// The update interface's faults, injected by the virtual mouse once six
+// packets are in: a report the interface did not take is written once more;
+// one that fails twice, or a mouse that is gone, stops the flash with a
+// truthful failure and without the end command, so the loader never takes
+// a partial image for a whole one.
+TEST_F(FirmwareFlashTest, UpdateInterfaceFaultsEndTruthfully) {
+  using Bus = sim::VirtualBus;
+  using Id = Bus::DeviceId;
+  struct Case {
+    const char* fault;
+    std::function<void(Bus&, Id)> inject;
+    UpdateProblem result;
+  };
+  const std::vector<Case> cases{
+      {"one report refused", [](Bus& b, Id id) { b.RefuseUpdateWrites(id, 1); }, UpdateProblem::kNone},
+      {"one report lost", [](Bus& b, Id id) { b.DropUpdateWrites(id, 1); }, UpdateProblem::kNone},
+      {"a slow loader", [](Bus& b, Id id) { b.SlowUpdateWrites(id, std::chrono::milliseconds(2)); },
+       UpdateProblem::kNone},
+      {"one report refused twice", [](Bus& b, Id id) { b.RefuseUpdateWrites(id, 2); }, UpdateProblem::kWriteFailed},
+      {"one report lost twice", [](Bus& b, Id id) { b.DropUpdateWrites(id, 2); }, UpdateProblem::kWriteFailed},
+      // Last: the mouse stays away.
+      {"unplugged mid-image", [](Bus& b, Id id) { b.UnplugAtImagePacket(id, 6); }, UpdateProblem::kWriteFailed},
+  };
+  const std::vector<std::uint8_t> image = Image(480);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    bus.SlowUpdateWrites(mouse, std::chrono::milliseconds(0));
+    FaultAt(6, c.inject);
+    EXPECT_EQ(Flash(image), c.result);
+    bus.SetStateObserver(nullptr);
+    EXPECT_FALSE(monitor.Writing());
+    const sim::UpdateState loader = bus.State(mouse).update;
+    EXPECT_TRUE(loader.started);
+    if (c.result == UpdateProblem::kNone) {
+      EXPECT_TRUE(loader.finished);
+      EXPECT_EQ(loader.image, image);
+    } else {
+      EXPECT_FALSE(loader.finished);
+      EXPECT_EQ(loader.packets, 6u);
+    }
+  }
+}
+
+TEST_F(FirmwareFlashTest, ACancelledUpgradeSendsNothingAndOneWritingCannotBeCancelled) {
+  ASSERT_TRUE(monitor.Cancel());
+  EXPECT_EQ(Flash(Image(96)), UpdateProblem::kCancelled);
+  EXPECT_FALSE(bus.State(mouse).update.started);
+  EXPECT_TRUE(steps.empty());
+
+  monitor.Prepare();
+  bus.SlowUpdateWrites(mouse, std::chrono::milliseconds(2));
+  std::optional<bool> cancelled;
+  std::chrono::seconds left{0};
+  FaultAt(6, [&](sim::VirtualBus&, sim::VirtualBus::DeviceId) {
+    left = monitor.TimeLeft();
+    cancelled = monitor.Cancel();
   });
-  EXPECT_EQ(Flash(Image(480)), UpdateProblem::kWriteFailed);
+  EXPECT_EQ(Flash(Image(4800)), UpdateProblem::kNone);
   bus.SetStateObserver(nullptr);
-  const sim::UpdateState loader = bus.State(mouse).update;
-  EXPECT_TRUE(loader.started);
-  EXPECT_FALSE(loader.finished);
-  EXPECT_EQ(loader.packets, 6u);
-  EXPECT_EQ(steps.size(), 2u);
+  EXPECT_EQ(cancelled, false);
+  EXPECT_GE(left.count(), 1);
+  EXPECT_TRUE(bus.State(mouse).update.finished);
+  EXPECT_EQ(monitor.TimeLeft().count(), 0);
 }
 
 TEST(FirmwareFlash, WithoutAnUpdateInterfaceNothingIsSent) {
   sim::VirtualBus bus;
   DeviceManager manager(bus);
   test::RecordingSleeper sleeper;
+  FlashMonitor monitor;
   int steps = 0;
-  EXPECT_EQ(FlashFirmwareImage(manager, sleeper, Image(48), [&](int, int) { ++steps; }), UpdateProblem::kNoInterface);
+  EXPECT_EQ(FlashFirmwareImage(
+                manager, sleeper, {}, Image(48), [&](int, int) { ++steps; }, monitor),
+            UpdateProblem::kNoInterface);
   EXPECT_EQ(steps, 0);
+  EXPECT_FALSE(monitor.Writing());
+}
+
+TEST(FirmwareImage, ItsSizeMustLieWithinTheModelsLimits) {
+  const FirmwareImageLimits limits{16384, 262144};
+  struct Case {
+    std::uint64_t bytes;
+    bool fits;
+  };
+  for (const Case& c :
+       {Case{1, false}, Case{16383, false}, Case{16384, true}, Case{262144, true}, Case{262145, false}}) {
+    SCOPED_TRACE(c.bytes);
+    const UpdateOutcome outcome = CheckImageSize(c.bytes, limits);
+    EXPECT_EQ(outcome.problem, c.fits ? UpdateProblem::kNone : UpdateProblem::kImageSize);
+    if (!c.fits) {
+      EXPECT_EQ(outcome.image_bytes, c.bytes);
+      EXPECT_EQ(outcome.limits, limits);
+    }
+  }
 }
 
 }  // namespace

@@ -64,11 +64,19 @@ TEST_F(HttpDownloaderTest, FailuresLeaveTheTextAndNoFile) {
   server.Serve("/error", "<html>Oops</html>", 500);
   server.ServeCutShort("/cut", 30000, 12000);
   server.Serve("/huge-text", std::string(HttpDownloader::kMaxTextBytes + 1, '1'));
-  for (const char* path : {"/missing", "/error", "/cut", "/huge-text"}) {
-    SCOPED_TRACE(path);
+  struct Case {
+    const char* path;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"/missing", "the server answered 404"}, Case{"/error", "the server answered 500"},
+                        Case{"/cut", ""},  // curl's own words
+                        Case{"/huge-text", "the answer is larger than 65536 bytes"}}) {
+    SCOPED_TRACE(c.path);
     std::string text = "unchanged";
-    EXPECT_EQ(downloader.FetchText(server.BaseUrl() + path, text), FetchResult::kFailed);
+    EXPECT_EQ(downloader.FetchText(server.BaseUrl() + c.path, text), FetchResult::kFailed);
     EXPECT_EQ(text, "unchanged");
+    EXPECT_FALSE(downloader.LastProblem().empty());
+    EXPECT_EQ(downloader.LastProblem().substr(0, std::string_view(c.problem).size()), c.problem);
   }
   for (const char* path : {"/missing", "/error", "/cut"}) {
     SCOPED_TRACE(path);
@@ -80,13 +88,47 @@ TEST_F(HttpDownloaderTest, FailuresLeaveTheTextAndNoFile) {
 }
 
 TEST_F(HttpDownloaderTest, AFileOverTheLimitIsRefused) {
-  HttpDownloader small(20000);
   server.Serve("/big", std::string(25000, 'x'));
   std::ofstream(file) << "an older download";
-  EXPECT_EQ(small.FetchFile(server.BaseUrl() + "/big", file, nullptr), FetchResult::kFailed);
+  EXPECT_EQ(downloader.FetchFile(server.BaseUrl() + "/big", file, nullptr, 20000), FetchResult::kFailed);
+  EXPECT_EQ(downloader.LastProblem(), "the answer is larger than 20000 bytes");
   EXPECT_FALSE(std::filesystem::exists(file));
   server.Serve("/fits", std::string(20000, 'x'));
-  EXPECT_EQ(small.FetchFile(server.BaseUrl() + "/fits", file, nullptr), FetchResult::kCompleted);
+  EXPECT_EQ(downloader.FetchFile(server.BaseUrl() + "/fits", file, nullptr, 20000), FetchResult::kCompleted);
+  EXPECT_EQ(downloader.LastProblem(), "");
+}
+
+// A server that drips its answer out (a byte every 0.6 s, fast enough for
+// the stall rule) is given up at the deadline of its kind; an answer that
+// keeps within it arrives whole. The deadlines are a test's own, short ones.
+TEST_F(HttpDownloaderTest, ASlowDripIsGivenUpAtItsDeadline) {
+  const TransferDeadlines deadlines{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000), 1 << 20};
+  HttpDownloader bounded(deadlines);
+  server.ServeSlow("/drip", 100, 1, std::chrono::milliseconds(600));
+  server.ServeSlow("/brisk", 3000, 1000, std::chrono::milliseconds(20));
+  struct Case {
+    const char* path;
+    bool text;
+    FetchResult result;
+    const char* problem;
+  };
+  for (const Case& c :
+       {Case{"/drip", true, FetchResult::kFailed, "no whole answer within 1 s"},
+        Case{"/drip", false, FetchResult::kFailed, "no whole answer within 1 s"},
+        Case{"/brisk", true, FetchResult::kCompleted, ""}, Case{"/brisk", false, FetchResult::kCompleted, ""}}) {
+    SCOPED_TRACE(std::string(c.path) + (c.text ? " as text" : " as file"));
+    std::string text;
+    const FetchResult result = c.text ? bounded.FetchText(server.BaseUrl() + c.path, text)
+                                      : bounded.FetchFile(server.BaseUrl() + c.path, file, nullptr);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(bounded.LastProblem(), c.problem);
+    EXPECT_EQ(std::filesystem::exists(file), !c.text && c.result == FetchResult::kCompleted);
+    std::filesystem::remove(file);
+  }
+  // A file's deadline grows with the size its server announces.
+  EXPECT_EQ(deadlines.ForFile(0), std::chrono::milliseconds(1000));
+  EXPECT_EQ(deadlines.ForFile(3 << 20), std::chrono::milliseconds(4000));
+  EXPECT_EQ(TransferDeadlines{}.ForFile(8 << 20), std::chrono::seconds(188));
 }
 
 TEST_F(HttpDownloaderTest, NoServerOrNoFolderFailsAfterTheSessionIsSetUp) {
@@ -110,6 +152,7 @@ TEST_F(HttpDownloaderTest, CancelFromAnotherThreadStopsASlowDownload) {
   });
   // The whole body would take minutes.
   EXPECT_EQ(Fetch("/slow"), FetchResult::kCancelled);
+  EXPECT_EQ(downloader.LastProblem(), "cancelled");
   canceller.join();
   EXPECT_FALSE(std::filesystem::exists(file));
 }

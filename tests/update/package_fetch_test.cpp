@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "support/file_bytes.hpp"
 #include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
 #include "support/zip_writer.hpp"
+#include "update/firmware_upgrade.hpp"
 #include "update/software_update.hpp"
 
 namespace korvane {
@@ -22,12 +25,14 @@ class PackageFetchTest : public ::testing::Test {
   }
 
   SoftwareDownload Download() {
-    return DownloadSoftwareUpdate(downloader, server.BaseUrl() + "/center/", "1.0.2", dir / "temp", nullptr);
+    return DownloadSoftwareUpdate(downloader, server.BaseUrl() + "/center/", "1.0.2", software, nullptr);
   }
 
   test::LoopbackHttpServer server;
   HttpDownloader downloader;
   test::TempDir dir;
+  std::filesystem::path software = SoftwarePackageFolder(dir / "temp");
+  std::filesystem::path firmware = FirmwarePackageFolder(dir / "temp");
 };
 
 TEST_F(PackageFetchTest, APackageMatchingItsDigestIsUnpackedAndItsZipRemoved) {
@@ -39,9 +44,9 @@ TEST_F(PackageFetchTest, APackageMatchingItsDigestIsUnpackedAndItsZipRemoved) {
   server.Serve("/center/Mouse-Setup-1.0.2.zip.sha256", digest + "  Mouse-Setup-1.0.2.zip\n");
   const SoftwareDownload download = Download();
   EXPECT_EQ(download.problem, UpdateProblem::kNone);
-  EXPECT_EQ(download.installer, dir / "temp" / "Mouse-Setup-1.0.2.deb");
+  EXPECT_EQ(download.installer, software / "Mouse-Setup-1.0.2.deb");
   EXPECT_EQ(test::ReadFileBytes(download.installer), "installer bytes");
-  EXPECT_FALSE(std::filesystem::exists(dir / "temp" / "Mouse-Setup-1.0.2.zip"));
+  EXPECT_FALSE(std::filesystem::exists(software / "Mouse-Setup-1.0.2.zip"));
 }
 
 TEST_F(PackageFetchTest, AWrongOrMissingDigestOverPlainHttpDeletesThePackage) {
@@ -63,8 +68,8 @@ TEST_F(PackageFetchTest, AWrongOrMissingDigestOverPlainHttpDeletesThePackage) {
     const SoftwareDownload download = Download();
     EXPECT_EQ(download.problem, c.problem);
     EXPECT_TRUE(download.installer.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir / "temp" / "Mouse-Setup-1.0.2.zip"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "temp" / "Mouse-Setup-1.0.2.deb"));
+    EXPECT_FALSE(std::filesystem::exists(software / "Mouse-Setup-1.0.2.zip"));
+    EXPECT_FALSE(std::filesystem::exists(software / "Mouse-Setup-1.0.2.deb"));
   }
 }
 
@@ -86,6 +91,51 @@ TEST_F(PackageFetchTest, APackageWithoutTheInstallerOrAFailedDownloadIsNoUpdate)
   EXPECT_EQ(Download().problem, UpdateProblem::kUnpack);
   server.Serve("/center/Mouse-Setup-1.0.2.zip", "<html>Not found</html>", 404);
   EXPECT_EQ(Download().problem, UpdateProblem::kDownload);
+  EXPECT_EQ(downloader.LastProblem(), "the server answered 404");
+}
+
+// Each kind of package is unpacked into a folder of its own, emptied first:
+// a file an earlier download left never stands in for one the package
+// lacks, and one kind's download leaves the other's files alone.
+TEST_F(PackageFetchTest, EachPackageUnpacksIntoAFreshFolderOfItsOwn) {
+  const auto publish = [&](const std::string& path, const std::string& member, const std::string& bytes) {
+    test::WriteZip(dir / "built.zip", {{member, bytes}});
+    const std::string zip = test::ReadFileBytes(dir / "built.zip");
+    server.Serve(path, zip);
+    server.Serve(path + ".sha256", test::Sha256Of(zip) + "  package.zip\n");
+  };
+  publish("/center/Mouse-Setup-1.0.2.zip", "readme.txt", "no installer");
+  publish("/fw/mouse/firmware-106.zip", "firmware     -106.bin", std::string(20000, 'i'));
+  struct Case {
+    const char* what;
+    bool software_package;
+    UpdateProblem problem;
+  };
+  for (const Case& c : {Case{"a software package without the installer", true, UpdateProblem::kUnpack},
+                        Case{"a firmware package", false, UpdateProblem::kNone}}) {
+    SCOPED_TRACE(c.what);
+    // What earlier downloads left in both folders.
+    std::filesystem::remove_all(dir / "temp");
+    std::filesystem::create_directories(software);
+    std::filesystem::create_directories(firmware);
+    std::ofstream(software / "Mouse-Setup-1.0.2.deb") << "an older installer";
+    std::ofstream(firmware / "firmware     -106.bin") << "an older image";
+    UpdateProblem problem = UpdateProblem::kNone;
+    if (c.software_package) {
+      problem = Download().problem;
+    } else {
+      const FetchedImage image = FetchFirmwareImage(
+          downloader, {server.BaseUrl() + "/fw", "106", firmware}, [](int, int) {}, nullptr);
+      problem = image.outcome.problem;
+      EXPECT_EQ(image.bytes, std::vector<std::uint8_t>(20000, 'i'));
+    }
+    EXPECT_EQ(problem, c.problem);
+    const std::filesystem::path own = c.software_package ? software : firmware;
+    const std::filesystem::path other = c.software_package ? firmware : software;
+    EXPECT_FALSE(
+        std::filesystem::exists(own / (c.software_package ? "Mouse-Setup-1.0.2.deb" : "firmware     -106.bin")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other), std::filesystem::directory_iterator()), 1);
+  }
 }
 
 TEST(JoinUrl, OneSlashBetweenAddressAndName) {

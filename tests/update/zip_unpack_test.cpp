@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
@@ -45,8 +50,25 @@ TEST(ZipEntryTarget, NamesStayInsideTheFolder) {
   }
 }
 
+// Sets the uncompressed size every entry of a zip declares, in its local
+// header and in the central directory: an archive that lies about what it
+// holds.
+void DeclareSize(const std::filesystem::path& zip, std::uint32_t size) {
+  std::string bytes = test::ReadFileBytes(zip);
+  const auto patch = [&](std::string_view signature, std::size_t offset) {
+    for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+      for (std::size_t i = 0; i < 4; ++i) bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    }
+  };
+  patch(std::string_view("PK\x03\x04", 4), 22);
+  patch(std::string_view("PK\x01\x02", 4), 24);
+  std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 class UnzipAllTest : public ::testing::Test {
  protected:
+  static constexpr std::uint64_t kCap = 1 << 20;
+
   test::TempDir dir;
   std::filesystem::path zip = dir / "package.zip";
   std::filesystem::path folder = dir / "temp";
@@ -72,7 +94,7 @@ TEST_F(UnzipAllTest, EveryTraversalFormLandsInsideAndLinksAreNeitherWrittenNorFo
                           {"planted-dir/inner.txt", "four"},
                           {"nested/folder/file.txt", "five"},
                       });
-  ASSERT_TRUE(UnzipAll(zip, folder));
+  ASSERT_TRUE(UnzipAll(zip, folder, kCap));
   EXPECT_EQ(test::ReadFileBytes(folder / "setup.deb"), "installer");
   EXPECT_EQ(test::ReadFileBytes(folder / "evil.exe"), "one");
   EXPECT_EQ(test::ReadFileBytes(folder / "escape2.txt"), "three");
@@ -88,16 +110,57 @@ TEST_F(UnzipAllTest, EveryTraversalFormLandsInsideAndLinksAreNeitherWrittenNorFo
   EXPECT_FALSE(std::filesystem::exists(outside / "inner.txt"));
 }
 
-TEST_F(UnzipAllTest, StopsPastTheSizeLimitAndRefusesWhatIsNoArchive) {
-  test::WriteZip(zip, {{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
-  EXPECT_FALSE(UnzipAll(zip, folder, 1000));
-  EXPECT_EQ(test::ReadFileBytes(folder / "a.bin"), std::string(600, 'a'));
-  EXPECT_FALSE(std::filesystem::exists(folder / "b.bin"));
-  EXPECT_TRUE(UnzipAll(zip, folder, 1200));
+// Nothing past the limit reaches the disk: an archive whose entries declare
+// more in all is refused before anything is written, and an entry that
+// inflates past what it declares is not kept.
+TEST_F(UnzipAllTest, NothingPastTheLimitIsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<test::ZipEntry> entries;
+    std::optional<std::uint32_t> declared;  // the size every entry claims, when it lies
+    std::uint64_t cap;
+    bool unpacked;
+    std::vector<std::string> files;  // what the folder holds afterwards
+  };
+  const std::vector<Case> cases{
+      {"within the limit",
+       {{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}},
+       {},
+       1200,
+       true,
+       {"a.bin", "b.bin"}},
+      {"over it in all", {{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}}, {}, 1000, false, {}},
+      {"a bomb", {{"zeros.bin", std::string(2 << 20, '\0')}}, {}, kCap, false, {}},
+      {"a bomb that claims less",
+       {{"note.txt", "x"}, {"zeros.bin", std::string(2 << 20, '\0')}},
+       1,
+       kCap,
+       true,
+       {"note.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    test::WriteZip(zip, c.entries);
+    if (c.declared) DeclareSize(zip, *c.declared);
+    EXPECT_EQ(UnzipAll(zip, folder, c.cap), c.unpacked);
+    std::vector<std::string> files;
+    std::uint64_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path().filename().string());
+      written += std::filesystem::file_size(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+    EXPECT_LE(written, c.cap);
+  }
+}
 
+TEST_F(UnzipAllTest, WhatIsNoArchiveIsRefused) {
   std::ofstream(dir / "page.html") << "<html>404</html>";
-  EXPECT_FALSE(UnzipAll(dir / "page.html", folder));
-  EXPECT_FALSE(UnzipAll(dir / "missing.zip", folder));
+  EXPECT_FALSE(UnzipAll(dir / "page.html", folder, kCap));
+  EXPECT_FALSE(UnzipAll(dir / "missing.zip", folder, kCap));
 }
 
 }  // namespace

@@ -259,14 +259,14 @@ INSTANTIATE_TEST_SUITE_P(Devices, InterleavedReports, ::testing::Bool(),
 // What the update tasks report, recorded.
 class RecordedUpdates final : public UpdateEvents {
  public:
-  void SoftwareChecked(const std::string&, bool) override {}
-  void FirmwareChecked(const std::string&, const std::string&, bool) override {}
+  void SoftwareChecked(const CheckResult&) override {}
+  void FirmwareChecked(const CheckResult&) override {}
   void DownloadProgress(int) override {}
-  void SoftwareDownloaded(UpdateProblem, const std::filesystem::path&) override {}
+  void SoftwareDownloaded(const UpdateOutcome&, const std::filesystem::path&) override {}
   void UpgradeStepped(int, int) override {}
-  void UpgradeEnded(UpdateProblem problem) override {
+  void UpgradeEnded(const UpdateOutcome& outcome) override {
     std::lock_guard lock(mutex_);
-    ended_.push_back(problem);
+    ended_.push_back(outcome.problem);
   }
   std::vector<UpdateProblem> Ended() {
     std::lock_guard lock(mutex_);
@@ -288,7 +288,7 @@ class UpgradeFaults : public FaultScenarios {
   ~UpgradeFaults() override { worker.Stop(); }
 
   RecordedUpdates updates;
-  UpdateService service{{"1.0.1", ""}, dir / "temp", updates};
+  UpdateService service{{"1.0.1", ""}, dir / "temp", updates, nullptr};
 };
 
 // The mouse is unplugged in the middle of a firmware upgrade (task
@@ -297,7 +297,7 @@ class UpgradeFaults : public FaultScenarios {
 // and a whole upgrade.
 TEST_F(UpgradeFaults, AMouseUnpluggedDuringAFirmwareUpgradeFailsItAndTheWorkerGoesOn) {
   Connect(Preset::kWired);
-  std::string image(4800, '\0');
+  std::string image(20000, '\0');
   std::iota(image.begin(), image.end(), '\1');
   const std::filesystem::path file = dir.Write("image.bin", image);
 

@@ -8,6 +8,7 @@
 #include "platform/paths.hpp"
 #include "platform/private_files.hpp"
 #include "platform/single_instance.hpp"
+#include "update_support.hpp"
 #include "worker/hotplug.hpp"
 
 namespace korvane::cli {
@@ -153,6 +154,8 @@ std::unique_ptr<CliSession> CliSession::Open(const CliOptions& options, WorkerEv
     failure = Failure("cannot read " + report.file.string() + ": " + report.error, ExitCode::kFile);
     return nullptr;
   }
+  // firmware upgrade runs an unfinished flash again and says so itself.
+  if (CommandName(options) != "korvanectl firmware upgrade") TellUnfinishedFlash(context, session->Catalog());
   return session;
 }
 

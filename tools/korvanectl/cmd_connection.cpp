@@ -31,6 +31,7 @@
 #include "store/config_table.hpp"
 #include "store/profile_table.hpp"
 #include "ui/profile_dlg.hpp"
+#include "update/versions.hpp"
 #include "worker/hotplug.hpp"
 
 namespace korvane::cli {
@@ -110,7 +111,7 @@ void PrintStatus(CliSession& session, const ordered_json& out) {
                        std::to_string(sensor.max_dpi) + " DPI");
   }
   const std::string version = session.State().ReceiverVersion();
-  if (!version.empty()) line("receiver firmware", version);
+  if (!version.empty()) line("receiver firmware", ShownVersion(version, VersionForm::kFirmware));
 }
 
 ExitCode RunStatus(const CliOptions& options) {

@@ -24,6 +24,7 @@ CommandLine::CommandLine() {
   AddCatalogCommand(app, options, exit_code);
   AddDbCommand(app, options, exit_code);
   AddUpdateCommands(app, options, exit_code);
+  AddFirmwareCommand(app, options, exit_code);
   GroupNestedCommands(app);
 }
 

@@ -22,5 +22,6 @@ void AddProfileCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code);
 void AddButtonCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code);
 void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code);
 void AddUpdateCommands(CLI::App& app, CliOptions& options, ExitCode& exit_code);
+void AddFirmwareCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code);
 
 }  // namespace korvane::cli

@@ -25,9 +25,11 @@ inline constexpr std::array<ExitCodeMeaning, 5> kExitCodeMeanings{{
     {ExitCode::kUsage, "a bad option or value, a value refused, or --yes missing"},
     {ExitCode::kNoMouse,
      "no mouse reachable: no device, no socket behind --hid, or the mouse held by another program past the wait"},
-    {ExitCode::kMouse, "the mouse refused a write or did not answer, or a firmware upgrade failed at the mouse"},
+    {ExitCode::kMouse,
+     "the mouse refused a write or did not answer, or a firmware upgrade failed or was refused at the mouse (a battery "
+     "too low)"},
     {ExitCode::kFile,
-     "a file, the catalog, the settings database, or an update's download or package could not be used"},
+     "a file, the catalog, the settings database, or an update's download, package or image could not be used"},
 }};
 
 // The codes as --help shows them below the commands, under this heading.

@@ -25,8 +25,10 @@
 #include "language/locale_lcid.hpp"
 #include "platform/application_id.hpp"
 #include "platform/file_lock.hpp"
+#include "platform/termination_signals.hpp"
 #include "ui/message_box.hpp"
 #include "ui/tray.hpp"
+#include "ui/window_messages.hpp"
 
 namespace {
 
@@ -123,6 +125,16 @@ int main(int argc, char** argv) {
   korvane::ControllerOptions options{korvane::DefaultAutostartFolder(), ProgramPath(argv[0])};
   options.notify = [&notifier](const korvane::DesktopNotice& notice) { notifier.Send(notice); };
   korvane::DeviceMainDlg controller(toolkit, context, *link.transport, link.hotplug, std::move(options));
+
+  // A request to end the program (Ctrl-C, the session ending, kill) takes
+  // the Exit command's way, which waits for a firmware flash to finish.
+  korvane::TerminationSignals end_requests;
+  QSocketNotifier end_request(end_requests.Fd(), QSocketNotifier::Read);
+  QObject::connect(&end_request, &QSocketNotifier::activated, [&] {
+    while (end_requests.Take()) {
+      toolkit.PostMessage(korvane::ui::WindowId::kMain, korvane::ui::msg::kCommand, korvane::ui::command::kExit, 0);
+    }
+  });
 
   // A second start asks this instance to show its window.
   QSocketNotifier activation(start.instance->ActivationFd(), QSocketNotifier::Read);

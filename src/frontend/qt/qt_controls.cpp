@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QTabBar>
@@ -101,6 +102,13 @@ void QtToolkit::SetImage(ui::ControlRef control, std::string_view image) {
   } else if (auto* picture = qobject_cast<MousePictureWidget*>(widget)) {
     picture->SetPicture(skin_.Pixmap(name));
   }
+}
+
+void QtToolkit::SetDefaultButton(ui::ControlRef control) {
+  auto* button = qobject_cast<QPushButton*>(Find(control));
+  if (button == nullptr) return;
+  for (QPushButton* other : button->window()->findChildren<QPushButton*>()) other->setDefault(other == button);
+  button->setFocus();
 }
 
 ui::Rect QtToolkit::ControlRect(ui::ControlRef control) const {

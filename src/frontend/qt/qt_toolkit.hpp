@@ -83,6 +83,7 @@ class QtToolkit final : public ui::Toolkit {
   void SetTooltip(ui::ControlRef control, std::string_view text) override;
   void SetAccessibleName(ui::ControlRef control, std::string_view name) override;
   void SetImage(ui::ControlRef control, std::string_view image) override;
+  void SetDefaultButton(ui::ControlRef button) override;
   ui::Rect ControlRect(ui::ControlRef control) const override;
 
   void SetChecked(ui::ControlRef control, bool checked) override;

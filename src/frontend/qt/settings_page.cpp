@@ -32,8 +32,8 @@ QVBoxLayout* Card(ControlBuilder& build, QGridLayout* grid, QWidget* page, int h
 }  // namespace
 
 // The settings page over the area below the title bar: language, start-up
-// and the low-battery notifications, close-button behaviour, update and
-// reset, and the web links.
+// and the low-battery notifications, close-button behaviour, updates (the
+// automatic checks, the check and its outcome) and reset, and the web links.
 QWidget* BuildSettingsPage(ControlBuilder& build, QWidget* parent) {
   using namespace ui::ctl;
   QFrame* page = build.Area(kSettingsPage, parent, "settingsPage");
@@ -68,12 +68,17 @@ QWidget* BuildSettingsPage(ControlBuilder& build, QWidget* parent) {
   exit_mode->addStretch(1);
 
   QVBoxLayout* update = Card(build, grid, page, kSettingsUpdateHeading, 1, 1);
+  update->addWidget(build.Check(kAutomaticUpdateChecks, page));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   buttons->addWidget(build.Button(kSettingsCheckSoftware, page, "primary"));
   buttons->addWidget(build.Button(kSettingsRestoreDefaults, page, "danger"));
   buttons->addStretch(1);
   update->addLayout(buttons);
+  // What the last check of the program's version found, or why it failed.
+  QLabel* offer = build.Text(kSettingsSoftwareOffer, page, "cardLabel");
+  offer->setWordWrap(true);
+  update->addWidget(offer);
   update->addStretch(1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);

@@ -51,22 +51,26 @@ void BuildDownloadWindow(QtToolkit& toolkit) {
   toolkit.RegisterWindow(kWindow, window);
 }
 
-// UpdateTipDlg: 391 x 130; the upgrade's progress line and its bar. An
-// upgrade cannot be stopped halfway, so the window has no close button and
-// never takes the keyboard focus an Escape would need.
+// UpdateTipDlg: 391 x 150; the upgrade's progress line, its bar and the
+// Cancel button that stops the download. Once the image goes out the upgrade
+// cannot be stopped, so the window has no close button and never takes the
+// keyboard focus an Escape would need; Cancel takes a click.
 void BuildUpgradeWindow(QtToolkit& toolkit) {
   namespace upgrade = ui::ctl::upgrade_window;
   constexpr ui::WindowId kWindow = ui::WindowId::kUpgradeProgress;
-  auto* window = new DialogWindow(toolkit, kWindow, {391, 130}, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+  auto* window = new DialogWindow(toolkit, kWindow, {391, 150}, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
   window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->SetTitle([&toolkit] { return ToQ(toolkit.Text()(text_id::kUpgrading)); });
   ControlBuilder build(toolkit, kWindow);
   auto* column = new QVBoxLayout(window);
-  column->setContentsMargins(28, 20, 28, 20);
-  column->setSpacing(14);
+  column->setContentsMargins(28, 20, 28, 16);
+  column->setSpacing(12);
   column->addStretch(1);
   AddProgress(build, column, window, upgrade::kText, upgrade::kBar);
   column->addStretch(1);
+  QPushButton* cancel = build.Button(upgrade::kCancel, window, "secondary");
+  cancel->setFocusPolicy(Qt::NoFocus);
+  column->addWidget(cancel, 0, Qt::AlignRight);
   toolkit.RegisterWindow(kWindow, window);
 }
 
