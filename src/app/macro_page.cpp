@@ -7,6 +7,7 @@
 #include "common/text.hpp"
 #include "common/text_ids.hpp"
 #include "files/macro_files.hpp"
+#include "macros/macro_file_limits.hpp"
 #include "macros/macro_names.hpp"
 #include "store/macro_table.hpp"
 #include "ui/control_ids.hpp"
@@ -221,16 +222,18 @@ void MacroPage::DeleteMacro() {
   ctx_.queue.Push(kTaskButtons);
 }
 
-// An empty name (or one of spaces) puts the stored name back.
+// An empty name (or one of spaces) puts the stored name back; a name takes
+// at most as many characters as macro files and the command line allow.
 void MacroPage::RenameMacro(int index) {
   const auto items = ctx_.toolkit.Items(kMacroList);
   if (index < 0 || index >= static_cast<int>(macros_.size()) || index >= static_cast<int>(items.size())) return;
   MacroHeader& macro = macros_[static_cast<std::size_t>(index)];
-  const std::string typed = items[static_cast<std::size_t>(index)].text;
+  const std::string typed = Utf8Prefix(items[static_cast<std::size_t>(index)].text, kMaxMacroNameChars);
   const bool stored = !Trim(typed).empty() &&
                       korvane::RenameMacro(ctx_.store, macro.macro_id, typed, ctx_.state.current_profile.load());
   if (stored) {
     macro.name = typed;
+    ctx_.toolkit.SetItem(kMacroList, index, ui::TextItem(DisplayedMacroName(macro.name, ctx_.text), macro.macro_id));
     ctx_.hooks.MacrosChanged();
     return;
   }

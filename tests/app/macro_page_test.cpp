@@ -108,11 +108,14 @@ TEST_F(MacroPageTest, CreateDeleteAndRenameKeepTheListsAndTheStoreTogether) {
                                            .macro_type = 4,
                                            .macro_value = macros[1].macro_id,
                                            .macro_desc = "Custom 3"});
-  for (const auto& [typed, shown] : {std::pair{"   ", "Custom 3"}, std::pair{"Сброс ✓", "Сброс ✓"}}) {
+  const std::string long_name(70, 'x');
+  const std::string cut(64, 'x');
+  for (const auto& [typed, shown] :
+       {std::pair<std::string, std::string>{"   ", "Custom 3"}, {long_name, cut}, {"Сброс ✓", "Сброс ✓"}}) {
     toolkit.SetItem(kMacroList, 1, ui::TextItem(typed, macros[1].macro_id));
     ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kValueTyped, 1));
     EXPECT_EQ(Texts(kMacroList)[1], shown);
-    EXPECT_EQ(StoredHeader(1).name, typed == std::string("   ") ? "Custom 3" : shown);
+    EXPECT_EQ(StoredHeader(1).name, typed == "   " ? "Custom 3" : shown) << "a name keeps at most 64 characters";
   }
   KeyAssignment button;
   ASSERT_TRUE(LoadKeyAssignment(controller->Store(), Profile(), 4, button));
