@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // Every language text the program shows, by number: the one table the code
 // takes its text numbers from and the shipped-language-file test checks
@@ -312,8 +313,14 @@ struct TextIdEntry {
   const char* what;
 };
 
+// The size is counted rather than deduced: deducing it makes the compiler fold
+// over every entry, which some compilers refuse past a few hundred.
+#define KORVANE_TEXT_ID_COUNT(name, number, what) +1
+inline constexpr std::size_t kCount = 0 KORVANE_TEXT_IDS(KORVANE_TEXT_ID_COUNT);
+#undef KORVANE_TEXT_ID_COUNT
+
 #define KORVANE_TEXT_ID_ENTRY(name, number, what) TextIdEntry{number, #name, what},
-inline constexpr std::array kAll{KORVANE_TEXT_IDS(KORVANE_TEXT_ID_ENTRY)};
+inline constexpr std::array<TextIdEntry, kCount> kAll{{KORVANE_TEXT_IDS(KORVANE_TEXT_ID_ENTRY)}};
 #undef KORVANE_TEXT_ID_ENTRY
 
 }  // namespace korvane::text_id
