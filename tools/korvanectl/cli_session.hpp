@@ -14,6 +14,7 @@
 #include "app/hid_link.hpp"
 #include "exit_codes.hpp"
 #include "mouse_claim.hpp"
+#include "settings_view.hpp"
 #include "worker/connection_state.hpp"
 #include "worker/worker_events.hpp"
 
@@ -113,6 +114,10 @@ class CliSession final {
   std::vector<PayloadKey> WaitForMouse(std::chrono::milliseconds timeout);
 
   AppContext& Context() { return *context_; }
+  // The current model's current profile, as the commands print it.
+  SettingsView View() {
+    return {context_->Language(), Catalog(), Store(), state_.current_type, state_.current_profile};
+  }
   const DeviceCatalog& Catalog() const { return session_->catalog; }
   ConnectionState& State() { return state_; }
   ConfigStore& Store() { return session_->store; }

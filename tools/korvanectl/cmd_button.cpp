@@ -20,6 +20,7 @@
 #include "macros/macro_names.hpp"
 #include "setting_command.hpp"
 #include "store/macro_table.hpp"
+#include "stored_settings.hpp"
 
 namespace korvane::cli {
 
@@ -75,10 +76,14 @@ std::string Join(const Words& words) {
   return text;
 }
 
-std::vector<ButtonView> Buttons(CliSession& session) {
-  const TextLookup text = session.Context().Language().Lookup();
-  return LoadButtonViews(session.Store(), session.State().current_profile, session.Model().Get().default_keys, text,
+std::vector<ButtonView> Buttons(const SettingsView& view, const std::vector<KeyAssignment>& default_keys) {
+  const TextLookup text = view.language.Lookup();
+  return LoadButtonViews(view.store, view.profile, default_keys, text,
                          [&text](const std::string& name) { return DescribedMacroName(name, text); });
+}
+
+std::vector<ButtonView> Buttons(CliSession& session) {
+  return Buttons(session.View(), session.Model().Get().default_keys);
 }
 
 nlohmann::ordered_json ButtonJson(int number, const ButtonView& view) {
@@ -87,25 +92,24 @@ nlohmann::ordered_json ButtonJson(int number, const ButtonView& view) {
           {"value", a.macro_value}, {"value2", a.macro_value2}, {"description", view.description}};
 }
 
+// What the buttons do as stored; never waits for the mouse.
 ExitCode RunList(const CliOptions& options) {
-  ExitCode code = ExitCode::kSuccess;
-  auto session = ConnectSession(options, code);
-  if (!session) return code;
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  int number = 0;
-  for (const ButtonView& view : Buttons(*session)) {
-    const KeyAssignment& a = view.assignment;
-    ++number;
-    if (options.json) {
-      out.push_back(ButtonJson(number, view));
-    } else {
-      std::cout << number << "  " << view.name << ": " << view.description << "  (type " << a.macro_type << ", "
-                << a.macro_value << ", " << a.macro_value2 << ")\n";
+  return ReadStoredSettings(options, [&](StoredSettings& settings) -> std::optional<Failure> {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    int number = 0;
+    for (const ButtonView& view : Buttons(settings.View(), settings.Model().default_keys)) {
+      const KeyAssignment& a = view.assignment;
+      ++number;
+      if (options.json) {
+        out.push_back(ButtonJson(number, view));
+      } else {
+        std::cout << number << "  " << view.name << ": " << view.description << "  (type " << a.macro_type << ", "
+                  << a.macro_value << ", " << a.macro_value2 << ")\n";
+      }
     }
-  }
-  if (options.json) std::cout << JsonText(out, 2) << '\n';
-  CliSession::Finish(std::move(session));
-  return ExitCode::kSuccess;
+    if (options.json) std::cout << JsonText(out, 2) << '\n';
+    return std::nullopt;
+  });
 }
 
 // The words after "button N", turned into one assignment.

@@ -10,8 +10,11 @@
 #include <ctime>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "catalog/catalog_file.hpp"
 #include "catalog/current_model.hpp"
@@ -30,7 +33,9 @@
 #include "settings_text.hpp"
 #include "store/config_table.hpp"
 #include "store/profile_table.hpp"
+#include "stored_settings.hpp"
 #include "ui/profile_dlg.hpp"
+#include "update/firmware_upgrade.hpp"
 #include "update/versions.hpp"
 #include "worker/hotplug.hpp"
 
@@ -56,23 +61,6 @@ std::string ModelName(CliSession& session, int device_type) {
   return model ? model->name : std::string();
 }
 
-ordered_json StatusJson(CliSession& session) {
-  ConnectionState& state = session.State();
-  const DeviceInfoValues info = state.Info();
-  const int text = state.StatusText();
-  return {{"status_text_id", text},
-          {"status_text", session.Context().Language().GetText(text)},
-          {"mouse_linked", state.mouse_linked.load()},
-          {"notify_polling", state.notify_polling.load()},
-          {"device_type", state.current_type.load()},
-          {"model", ModelName(session, state.current_type)},
-          {"connection_mode", ModeName(session.Manager().GetConnectionMode())},
-          {"battery_a", info.battery_a},
-          {"battery_b", info.battery_b},
-          {"sensor_id", info.sensor_id},
-          {"rate_capability", info.rate_capability}};
-}
-
 // The connection in the user's words: "wired", "wireless receiver, mouse
 // linked" ...
 std::string ConnectionText(int mode, bool mouse_linked) {
@@ -86,6 +74,50 @@ std::string ConnectionText(int mode, bool mouse_linked) {
   }
 }
 
+// Whether a mouse answers: wired, or linked to its receiver.
+bool MouseReachable(CliSession& session) {
+  const int mode = session.Manager().GetConnectionMode();
+  return mode == kWired || (mode == kReceiver && session.State().mouse_linked);
+}
+
+// The battery level a report carries, in percent; nullopt when it carries
+// none (0: a wired mouse without a battery, or no report yet).
+std::optional<int> BatteryPercent(int battery_a) {
+  if (battery_a <= 0) return std::nullopt;
+  return std::min(battery_a, 100);
+}
+
+template <typename T>
+ordered_json OrNull(const std::optional<T>& value) {
+  return value ? ordered_json(*value) : ordered_json(nullptr);
+}
+
+// The fields as the worker keeps them, then the same in the user's terms.
+ordered_json StatusJson(CliSession& session) {
+  ConnectionState& state = session.State();
+  const DeviceInfoValues info = state.Info();
+  const int text = state.StatusText();
+  const int mode = session.Manager().GetConnectionMode();
+  const int rate = ConfigInt(session.Store(), state.current_profile, ConfigKey::kReportRate);
+  const std::string firmware = DeviceFirmwareVersion(session.Manager(), state.ReceiverVersion());
+  return {{"status_text_id", text},
+          {"status_text", session.Context().Language().GetText(text)},
+          {"mouse_linked", state.mouse_linked.load()},
+          {"notify_polling", state.notify_polling.load()},
+          {"device_type", state.current_type.load()},
+          {"model", ModelName(session, state.current_type)},
+          {"connection_mode", ModeName(mode)},
+          {"battery_a", info.battery_a},
+          {"battery_b", info.battery_b},
+          {"sensor_id", info.sensor_id},
+          {"rate_capability", info.rate_capability},
+          {"connection", ConnectionText(mode, state.mouse_linked)},
+          {"report_rate_hz", OrNull(HertzOfCode(rate))},
+          {"battery_percent", OrNull(mode < 0 ? std::nullopt : BatteryPercent(info.battery_a))},
+          {"firmware",
+           firmware.empty() ? ordered_json(nullptr) : ordered_json(ShownVersion(firmware, VersionForm::kFirmware))}};
+}
+
 void PrintStatus(CliSession& session, const ordered_json& out) {
   constexpr int kLabelWidth = 20;
   const auto line = [](const std::string& label, const std::string& value) {
@@ -96,9 +128,7 @@ void PrintStatus(CliSession& session, const ordered_json& out) {
   const int mode = session.Manager().GetConnectionMode();
   line("connection", ConnectionText(mode, out["mouse_linked"].get<bool>()));
   if (mode < 0) return;
-  const int battery = out["battery_a"].get<int>();
-  // 0 carries no battery value (a wired mouse without a battery, say).
-  if (battery > 0) line("battery", std::to_string(std::min(battery, 100)) + " %");
+  if (!out["battery_percent"].is_null()) line("battery", std::to_string(out["battery_percent"].get<int>()) + " %");
   const int rate = ConfigInt(session.Store(), session.State().current_profile, ConfigKey::kReportRate);
   if (!out["mouse_linked"].get<bool>()) {
     // The rates offered and the sensor are the mouse's to tell.
@@ -110,10 +140,13 @@ void PrintStatus(CliSession& session, const ordered_json& out) {
     line("sensor", std::to_string(out["sensor_id"].get<int>()) + ", " + std::to_string(sensor.min_dpi) + " to " +
                        std::to_string(sensor.max_dpi) + " DPI");
   }
-  const std::string version = session.State().ReceiverVersion();
-  if (!version.empty()) line("receiver firmware", ShownVersion(version, VersionForm::kFirmware));
+  // What a firmware upgrade replaces: the receiver's through the receiver.
+  if (!out["firmware"].is_null())
+    line(mode == kReceiver ? "receiver firmware" : "firmware", out["firmware"].get<std::string>());
 }
 
+// Prints the state either way; succeeds only when a mouse answers, so that
+// "korvanectl status && ..." goes on only with a mouse to talk to.
 ExitCode RunStatus(const CliOptions& options) {
   ExitCode code = ExitCode::kSuccess;
   auto session = ConnectSession(options, code);
@@ -124,30 +157,28 @@ ExitCode RunStatus(const CliOptions& options) {
   } else {
     PrintStatus(*session, out);
   }
+  const bool reachable = MouseReachable(*session);
   CliSession::Finish(std::move(session));
-  return ExitCode::kSuccess;
+  return reachable ? ExitCode::kSuccess : ExitCode::kNoMouse;
 }
 
+// What the database holds for the current profile; never waits for the
+// mouse.
 ExitCode RunShow(const CliOptions& options, bool keys) {
-  ExitCode code = ExitCode::kSuccess;
-  auto session = ConnectSession(options, code);
-  if (!session) return code;
-  const int profile = session->State().current_profile;
-  std::string name;
-  GetProfileName(session->Store(), profile, name);
-  const std::string word = session->Context().Language().GetText(text_id::kProfile);
-  ordered_json out{{"profile", profile},
-                   {"name", ui::DisplayedProfileName(name, word)},
-                   {"dpi", DpiJson(session->Store(), profile)},
-                   {"lighting", LightingJson(session->Store(), profile, session->Context().Language())},
-                   {"config", ConfigJson(session->Store(), profile)}};
-  if (options.json) {
-    std::cout << JsonText(out, 2) << '\n';
-  } else {
-    PrintProfileSettings(*session, out, keys);
-  }
-  CliSession::Finish(std::move(session));
-  return ExitCode::kSuccess;
+  return ReadStoredSettings(options, [&](StoredSettings& settings) -> std::optional<Failure> {
+    const SettingsView view = settings.View();
+    ordered_json out{{"profile", view.profile},
+                     {"name", ShownProfileName(view, view.profile)},
+                     {"dpi", DpiJson(view.store, view.profile)},
+                     {"lighting", LightingJson(view.store, view.profile, view.language)},
+                     {"config", ConfigJson(view.store, view.profile)}};
+    if (options.json) {
+      std::cout << JsonText(out, 2) << '\n';
+    } else {
+      PrintProfileSettings(view, out, keys);
+    }
+    return std::nullopt;
+  });
 }
 
 // The model a word names: its device type, its device_attr or its name (in
@@ -206,48 +237,69 @@ ExitCode RunSelect(const CliOptions& options, const std::string& word) {
   return result;
 }
 
-// Prints one line per event as it happens.
+// Prints one line per change as it happens. The worker tells some states
+// again (a relink repeats the status, a connection first resets the battery
+// display to the level held): a line is printed only when what it says
+// differs from the last line of its kind, and a battery report without a
+// level (0) is never printed.
 class EventPrinter final : public WorkerEvents {
  public:
   explicit EventPrinter(bool json) : json_(json) {}
   void SetLanguage(const LanguageCatalog* language) { language_ = language; }
 
   void StatusChanged(int text_id) override {
-    Print({{"event", "status"},
-           {"status_text_id", text_id},
-           {"status_text", language_ ? language_->GetText(text_id) : std::string()}});
+    std::lock_guard lock(mutex_);
+    if (std::exchange(status_, text_id) == text_id) return;
+    Print({{"event", "status"}, {"status_text_id", text_id}, {"status_text", Text(text_id)}});
   }
   void DeviceListChanged() override {}
   void DeviceViewChanged(bool, bool) override {}
+  // The level is what a user follows; the second value is the mouse's own
+  // and comes along with it.
   void BatteryChanged(int battery_a, int battery_b) override {
-    Print({{"event", "battery"}, {"battery_a", battery_a}, {"battery_b", battery_b}});
+    std::lock_guard lock(mutex_);
+    const std::optional<int> percent = BatteryPercent(battery_a);
+    if (!percent || std::exchange(battery_a_, battery_a) == battery_a) return;
+    Print({{"event", "battery"}, {"battery_percent", *percent}, {"battery_a", battery_a}, {"battery_b", battery_b}});
   }
   void RefreshPages(unsigned) override {}
   void CloseTransientWindows() override {}
   void LinkChanged(int device_type, bool linked) override {
+    std::lock_guard lock(mutex_);
+    const auto [known, inserted] = linked_.try_emplace(device_type, linked);
+    if (!inserted && std::exchange(known->second, linked) == linked) return;
     Print({{"event", linked ? "link" : "unlink"}, {"device_type", device_type}});
   }
   void DpiButtonPressed(int count, int index) override {
+    std::lock_guard lock(mutex_);
     Print({{"event", "dpi"}, {"count", count}, {"index", index}});
   }
   void TaskFinished(TaskCode code, bool succeeded) override {
     if (code == kTaskStartupScan || code == kTaskArrivalScan || code == kTaskRemovalRefresh) {
+      std::lock_guard lock(mutex_);
       Print({{"event", code == kTaskRemovalRefresh ? "removal" : "arrival"}, {"mouse_reachable", succeeded}});
     }
   }
 
   // Watch stepped aside for a command, and came back.
-  void Paused() { Print({{"event", "pause"}, {"reason", "another command is using the mouse"}}); }
+  void Paused() {
+    std::lock_guard lock(mutex_);
+    Print({{"event", "pause"}, {"reason", "another command is using the mouse"}});
+  }
   void Resumed(bool mouse_reachable, int text_id) {
+    std::lock_guard lock(mutex_);
+    status_ = text_id;
     Print({{"event", "resume"},
            {"mouse_reachable", mouse_reachable},
            {"status_text_id", text_id},
-           {"status_text", language_ ? language_->GetText(text_id) : std::string()}});
+           {"status_text", Text(text_id)}});
   }
 
  private:
+  std::string Text(int text_id) const { return language_ ? language_->GetText(text_id) : std::string(); }
+
+  // Called with mutex_ held.
   void Print(const ordered_json& line) {
-    std::lock_guard lock(mutex_);
     if (json_) {
       std::cout << JsonText(line) << std::endl;
       return;
@@ -263,6 +315,10 @@ class EventPrinter final : public WorkerEvents {
   bool json_;
   const LanguageCatalog* language_ = nullptr;
   std::mutex mutex_;
+  // What the last lines said.
+  std::optional<int> status_;
+  int battery_a_ = 0;
+  std::map<int, bool> linked_;
 };
 
 // Posted by SIGINT and SIGTERM, and by a command that waits for the mouse

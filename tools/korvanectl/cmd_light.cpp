@@ -74,7 +74,7 @@ Change ApplyLight(const LightRequest& request, CliSession& session, const Settin
 
 // The active effect as stored once the mouse has it.
 Confirmation LightingDone(CliSession& session, const std::string& lead) {
-  const std::optional<nlohmann::ordered_json> row = ActiveLightRow(session);
+  const std::optional<nlohmann::ordered_json> row = ActiveLightRow(session.View());
   if (!row) return Confirm("lighting", "lighting: " + lead + "the mouse's own", {{"mode", nullptr}});
   nlohmann::ordered_json fields = *row;
   fields.erase("active");

@@ -26,6 +26,7 @@
 #include "store/config_store.hpp"
 #include "store/key_table.hpp"
 #include "store/macro_table.hpp"
+#include "stored_settings.hpp"
 
 namespace korvane::cli {
 
@@ -75,13 +76,14 @@ Change SendIfPlayed(CliSession& session, const CliOptions& options, int id) {
                  ExitCode::kMouse);
 }
 
-Change CheckMacro(CliSession& session, int id, MacroHeader& header) {
-  if (!LoadMacroRow(session.Store(), id, header)) return "no macro " + std::to_string(id);
+Change CheckMacro(ConfigStore& store, int id, MacroHeader& header) {
+  if (!LoadMacroRow(store, id, header)) return "no macro " + std::to_string(id);
   return std::nullopt;
 }
 
+// The macros are read as stored; reading never waits for the mouse.
 ExitCode RunList(const CliOptions& options) {
-  return WithStore(options, [&](CliSession& session) -> Change {
+  return ReadStoredSettings(options, [&](StoredSettings& session) -> Change {
     const TextLookup text = session.Context().Language().Lookup();
     std::vector<MacroHeader> headers;
     LoadMacroRows(session.Store(), headers);
@@ -105,9 +107,9 @@ ExitCode RunList(const CliOptions& options) {
 }
 
 ExitCode RunShow(const CliOptions& options, int id) {
-  return WithStore(options, [&](CliSession& session) -> Change {
+  return ReadStoredSettings(options, [&](StoredSettings& session) -> Change {
     MacroHeader header;
-    if (auto refused = CheckMacro(session, id, header)) return refused;
+    if (auto refused = CheckMacro(session.Store(), id, header)) return refused;
     EventList events;
     LoadEventRows(session.Store(), id, events);
     Json out = HeaderJson(header, session.Context().Language().Lookup());
@@ -131,7 +133,7 @@ ExitCode RunEvents(const CliOptions& options, int id, const std::vector<std::str
   return WithStore(options, [&](CliSession& session) -> Change {
     const std::uint64_t failures = session.Store().Failures();
     MacroHeader header;
-    if (auto refused = CheckMacro(session, id, header)) return refused;
+    if (auto refused = CheckMacro(session.Store(), id, header)) return refused;
     EventList list;
     int stamp = 0;
     for (const std::string& word : words) {
@@ -246,7 +248,7 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
   rename->callback([&options, &exit_code, rename_id, rename_name] {
     exit_code = WithStore(options, [&](CliSession& session) -> Change {
       MacroHeader header;
-      if (auto refused = CheckMacro(session, *rename_id, header)) return refused;
+      if (auto refused = CheckMacro(session.Store(), *rename_id, header)) return refused;
       if (auto refused = CheckName(*rename_name)) return refused;
       const std::uint64_t failures = session.Store().Failures();
       RenameMacro(session.Store(), *rename_id, *rename_name, session.State().current_profile);
@@ -266,7 +268,7 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
   remove->callback([&options, &exit_code, delete_id] {
     exit_code = WithStore(options, [&](CliSession& session) -> Change {
       MacroHeader header;
-      if (auto refused = CheckMacro(session, *delete_id, header)) return refused;
+      if (auto refused = CheckMacro(session.Store(), *delete_id, header)) return refused;
       const std::uint64_t failures = session.Store().Failures();
       DeleteMacroRow(session.Store(), *delete_id);
       if (session.Store().Failures() == failures) {
@@ -290,7 +292,7 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
   set_options->callback([&options, &exit_code, options_id, delay, play] {
     exit_code = WithStore(options, [&](CliSession& session) -> Change {
       MacroHeader header;
-      if (auto refused = CheckMacro(session, *options_id, header)) return refused;
+      if (auto refused = CheckMacro(session.Store(), *options_id, header)) return refused;
       MacroOptionChoices choices = ChoicesOf(header);
       if (auto refused = ApplyOptionWords(choices, *delay, *play, session.State().current_type)) return refused;
       const std::uint64_t failures = session.Store().Failures();
@@ -330,19 +332,24 @@ void AddMacroCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
       export_macro->add_option("--all", *all_file, "Write every macro, under their stored names, to this file");
   all_option->excludes(id_option)->excludes(file_option);
   export_macro->callback([&options, &exit_code, export_id, export_file, all_file, all_option, file_option] {
-    exit_code = WithStore(options, [&](CliSession& session) -> Change {
+    exit_code = ReadStoredSettings(options, [&](StoredSettings& session) -> Change {
       if (all_option->count() > 0) {
+        std::vector<MacroHeader> headers;
+        LoadMacroRows(session.Store(), headers);
         if (!ExportMacrosB(session.Store(), *all_file))
           return Failure(*all_file + ": cannot be written", ExitCode::kFile);
+        PrintWritten(options, std::to_string(headers.size()) + " macros", *all_file, {{"macros", headers.size()}});
         return std::nullopt;
       }
       if (file_option->count() == 0) return "give a macro id and a file, or --all FILE";
       MacroHeader header;
-      if (auto refused = CheckMacro(session, *export_id, header)) return refused;
+      if (auto refused = CheckMacro(session.Store(), *export_id, header)) return refused;
       const std::string shown = DisplayedMacroName(header.name, session.Context().Language().Lookup());
       if (!ExportMacroA(session.Store(), *export_id, shown, *export_file)) {
         return Failure(*export_file + ": cannot be written", ExitCode::kFile);
       }
+      PrintWritten(options, "macro " + std::to_string(*export_id) + " (" + shown + ")", *export_file,
+                   {{"id", *export_id}, {"name", shown}});
       return std::nullopt;
     });
   });

@@ -13,43 +13,34 @@
 #include "cli_session.hpp"
 #include "commands.hpp"
 #include "common/text.hpp"
-#include "common/text_ids.hpp"
 #include "files/profile_files.hpp"
 #include "profiles/profile_list.hpp"
 #include "profiles/profile_manager.hpp"
 #include "setting_command.hpp"
+#include "settings_text.hpp"
 #include "store/profile_table.hpp"
-#include "ui/profile_dlg.hpp"
+#include "stored_settings.hpp"
 #include "worker/profile_switch.hpp"
 
 namespace korvane::cli {
 
 namespace {
 
-// A profile's name as the profile list shows it.
-std::string ShownName(CliSession& session, int profile) {
-  std::string stored;
-  GetProfileName(session.Store(), profile, stored);
-  return ui::DisplayedProfileName(stored, session.Context().Language().GetText(text_id::kProfile));
-}
-
 ExitCode RunList(const CliOptions& options) {
-  ExitCode code = ExitCode::kSuccess;
-  auto session = ConnectSession(options, code);
-  if (!session) return code;
-  const std::string word = session->Context().Language().GetText(text_id::kProfile);
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const ProfileSummary& profile : LoadProfileList(session->Store())) {
-    const std::string name = ui::DisplayedProfileName(profile.stored_name, word);
-    if (options.json) {
-      out.push_back({{"profile", profile.number}, {"name", name}, {"active", profile.active}});
-    } else {
-      std::cout << (profile.active ? "* " : "  ") << profile.number << "  " << name << '\n';
+  return ReadStoredSettings(options, [&](StoredSettings& settings) -> std::optional<Failure> {
+    const SettingsView view = settings.View();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const ProfileSummary& profile : LoadProfileList(view.store)) {
+      const std::string name = ShownProfileName(view, profile.number);
+      if (options.json) {
+        out.push_back({{"profile", profile.number}, {"name", name}, {"active", profile.active}});
+      } else {
+        std::cout << (profile.active ? "* " : "  ") << profile.number << "  " << name << '\n';
+      }
     }
-  }
-  if (options.json) std::cout << JsonText(out, 2) << '\n';
-  CliSession::Finish(std::move(session));
-  return ExitCode::kSuccess;
+    if (options.json) std::cout << JsonText(out, 2) << '\n';
+    return std::nullopt;
+  });
 }
 
 ExitCode RunRename(const CliOptions& options, int profile, const std::string& name) {
@@ -65,7 +56,7 @@ ExitCode RunRename(const CliOptions& options, int profile, const std::string& na
   } else if (!RenameProfile(session->Store(), profile, name)) {
     result = Fail({"the settings database " + session->Store().Path() + " did not take the name", ExitCode::kFile});
   } else {
-    const std::string shown = ShownName(*session, profile);
+    const std::string shown = ShownProfileName(session->View(), profile);
     PrintConfirmation(options, Confirm("profile_name", "profile " + std::to_string(profile) + ": named " + shown,
                                        {{"profile", profile}, {"name", shown}}));
   }
@@ -73,15 +64,17 @@ ExitCode RunRename(const CliOptions& options, int profile, const std::string& na
   return result;
 }
 
+// The current profile as stored; never waits for the mouse.
 ExitCode RunExport(const CliOptions& options, const std::string& file) {
-  ExitCode result = ExitCode::kSuccess;
-  auto session = ConnectSession(options, result);
-  if (!session) return result;
-  const int profile = session->State().current_profile;
-  const bool written = ExportProfile(session->Store(), profile, ShownName(*session, profile), file);
-  if (!written) result = Fail({file + ": cannot be written", ExitCode::kFile});
-  CliSession::Finish(std::move(session));
-  return result;
+  return ReadStoredSettings(options, [&](StoredSettings& settings) -> std::optional<Failure> {
+    const SettingsView view = settings.View();
+    const std::string name = ShownProfileName(view, view.profile);
+    if (!ExportProfile(view.store, view.profile, name, file))
+      return Failure(file + ": cannot be written", ExitCode::kFile);
+    PrintWritten(options, "profile " + std::to_string(view.profile) + " (" + name + ")", file,
+                 {{"profile", view.profile}, {"name", name}});
+    return std::nullopt;
+  });
 }
 
 // Into the current profile, then everything is written to the mouse.
@@ -102,7 +95,7 @@ ExitCode RunImport(const CliOptions& options, const std::string& file) {
       },
       [&file](CliSession& session) {
         const int profile = session.State().current_profile;
-        const std::string name = ShownName(session, profile);
+        const std::string name = ShownProfileName(session.View(), profile);
         return Confirm(
             "profile",
             "profile " + std::to_string(profile) + " (" + name + "): read from " + file + " and written to the mouse",
@@ -157,7 +150,7 @@ void AddProfileCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) 
         },
         [](CliSession& session) {
           const int profile = session.State().current_profile;
-          const std::string name = ShownName(session, profile);
+          const std::string name = ShownProfileName(session.View(), profile);
           return Confirm("active_profile", "active profile: " + std::to_string(profile) + " (" + name + ")",
                          {{"profile", profile}, {"name", name}});
         });

@@ -1,6 +1,7 @@
 #include "setting_command.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -31,6 +32,16 @@ Confirmation Confirm(const std::string& changed, std::string text, const nlohman
 
 void PrintConfirmation(const CliOptions& options, const Confirmation& confirmation) {
   std::cout << (options.json ? JsonText(confirmation.json) : confirmation.text) << '\n';
+}
+
+void PrintWritten(const CliOptions& options, const std::string& what, const std::string& file,
+                  const nlohmann::ordered_json& fields) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error).lexically_normal();
+  const std::string path = error ? file : absolute.string();
+  nlohmann::ordered_json json{{"written", path}};
+  for (const auto& [key, value] : fields.items()) json[key] = value;
+  PrintConfirmation(options, {what + " written to " + path, json});
 }
 
 ExitCode RunSettingCommand(const CliOptions& options, const SettingChange& change, const DescribeChange& describe) {

@@ -37,6 +37,11 @@ Confirmation Confirm(const std::string& changed, std::string text,
                      const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 void PrintConfirmation(const CliOptions& options, const Confirmation& confirmation);
 
+// What an export wrote, as one line: "<what> written to <file>" with the
+// file's absolute path, or with --json {"written": <path>, ...fields}.
+void PrintWritten(const CliOptions& options, const std::string& what, const std::string& file,
+                  const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+
 // Describes the change from what is stored once the mouse has it (a DPI
 // value as rounded to the sensor's steps, a reset's outcome).
 using DescribeChange = std::function<Confirmation(CliSession& session)>;

@@ -6,13 +6,16 @@
 
 #include "catalog/current_model.hpp"
 #include "cli_json.hpp"
-#include "cli_session.hpp"
+#include "common/text_ids.hpp"
 #include "language/language_catalog.hpp"
 #include "performance/lighting_model.hpp"
 #include "performance/rate_model.hpp"
 #include "performance/sensor_power_model.hpp"
 #include "performance_json.hpp"
+#include "settings_view.hpp"
 #include "store/config_table.hpp"
+#include "store/profile_table.hpp"
+#include "ui/profile_dlg.hpp"
 
 namespace korvane::cli {
 
@@ -96,21 +99,26 @@ std::string LightRowText(const ordered_json& row) {
   return text;
 }
 
-std::optional<ordered_json> ActiveLightRow(CliSession& session) {
-  const ordered_json rows =
-      LightingJson(session.Store(), session.State().current_profile, session.Context().Language());
+std::string ShownProfileName(const SettingsView& view, int profile) {
+  std::string stored;
+  GetProfileName(view.store, profile, stored);
+  return ui::DisplayedProfileName(stored, view.language.GetText(text_id::kProfile));
+}
+
+std::optional<ordered_json> ActiveLightRow(const SettingsView& view) {
+  const ordered_json rows = LightingJson(view.store, view.profile, view.language);
   for (const auto& row : rows) {
     if (row["active"].get<bool>()) return row;
   }
   return std::nullopt;
 }
 
-void PrintProfileSettings(CliSession& session, const ordered_json& shown, bool keys) {
-  ConfigStore& store = session.Store();
+void PrintProfileSettings(const SettingsView& view, const ordered_json& shown, bool keys) {
+  ConfigStore& store = view.store;
   const int profile = shown["profile"].get<int>();
   const auto value = [&](ConfigKey key) { return ConfigInt(store, profile, key); };
   std::cout << "Profile " << profile << ": " << shown["name"].get<std::string>() << '\n';
-  if (const CatalogEntry* model = FindModel(session.Catalog(), session.State().current_type)) {
+  if (const CatalogEntry* model = FindModel(view.catalog, view.device_type)) {
     Line("model", model->name);
   }
   Line("report rate", RateText(value(ConfigKey::kReportRate)));
@@ -123,7 +131,7 @@ void PrintProfileSettings(CliSession& session, const ordered_json& shown, bool k
               << std::setw(5) << level["dpi"].get<int>() << " DPI  #" << level["colour"].get<std::string>() << '\n';
   }
   Line("lift-off distance", LiftOffIsTwoMillimetres(store, profile) ? "2 mm" : "1 mm");
-  Line("sensor options", SensorOptionsText(session.Context().Language(), value(ConfigKey::kSensorFlag)));
+  Line("sensor options", SensorOptionsText(view.language, value(ConfigKey::kSensorFlag)));
   Line("button response time", std::to_string(value(ConfigKey::kButtonRespondTime)) + " ms");
   Line("sleep after", SleepText(value(ConfigKey::kSleepLight)));
   Line("wake on movement", OnOff(value(ConfigKey::kMoveWakeup) == 1));

@@ -12,7 +12,7 @@ class LanguageCatalog;
 
 namespace korvane::cli {
 
-class CliSession;
+struct SettingsView;
 
 // The settings in the words the user knows them by, shared by show and the
 // setting commands' confirmations so that both say the same.
@@ -39,10 +39,13 @@ std::string SensorOptionsText(const LanguageCatalog& language, int sensor_flag);
 // 3, speed 1, colours #FF0000 #00FF00": only what its mode has.
 std::string LightRowText(const nlohmann::ordered_json& row);
 // The active row of the current profile; nullopt when it has none.
-std::optional<nlohmann::ordered_json> ActiveLightRow(CliSession& session);
+std::optional<nlohmann::ordered_json> ActiveLightRow(const SettingsView& view);
+
+// A profile's name as the profile list shows it.
+std::string ShownProfileName(const SettingsView& view, int profile);
 
 // The current profile's settings as show prints them, one "label: value"
 // line each, indented.
-void PrintProfileSettings(CliSession& session, const nlohmann::ordered_json& shown, bool keys);
+void PrintProfileSettings(const SettingsView& view, const nlohmann::ordered_json& shown, bool keys);
 
 }  // namespace korvane::cli
