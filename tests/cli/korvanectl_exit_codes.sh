@@ -51,7 +51,9 @@ rows=$(
 2|-|--hid sim:$dir/no.sock rate 1000
 2|-|--hid sim:$dir/dead.sock rate 1000
 2|unplug|rate 1000
+2|-|status
 0|plug|rate 1000
+0|-|status
 3|unplug-mid-write|button 4 macro 1
 0|plug|button 4 macro 1
 4|-|profile import $dir/nonexistent.xml

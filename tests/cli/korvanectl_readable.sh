@@ -23,7 +23,8 @@ for line in 'Korvane Arc 8K: Connected (2.4 GHz receiver)' '  connection: *wirel
   echo "$status" | grep -qx "$line" || fail "status lacks '$line': $status"
 done
 ctl status --json | jq -e 'keys_unsorted == ["status_text_id", "status_text", "mouse_linked", "notify_polling",
-  "device_type", "model", "connection_mode", "battery_a", "battery_b", "sensor_id", "rate_capability"]' >/dev/null ||
+  "device_type", "model", "connection_mode", "battery_a", "battery_b", "sensor_id", "rate_capability",
+  "connection", "report_rate_hz", "battery_percent", "firmware"]' >/dev/null ||
   fail "status --json keys: $(ctl status --json)"
 ctl show --json | jq -e 'keys_unsorted == ["profile", "name", "dpi", "lighting", "config"]' >/dev/null ||
   fail "show --json keys changed"

@@ -159,7 +159,7 @@ ExitCode RunStatus(const CliOptions& options) {
   }
   const bool reachable = MouseReachable(*session);
   CliSession::Finish(std::move(session));
-  return reachable ? ExitCode::kSuccess : ExitCode::kNoMouse;
+  return reachable ? ExitCode::kSuccess : Fail({"no mouse is reachable", ExitCode::kNoMouse});
 }
 
 // What the database holds for the current profile; never waits for the
