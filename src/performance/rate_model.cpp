@@ -22,7 +22,6 @@ constexpr std::array<RateEntry, 7> kRates{{
     {"4000Hz", 4000, 32, Rgb(0, 255, 255)},
     {"8000Hz", 8000, 64, Rgb(255, 255, 255)},
 }};
-constexpr int kAllRatesCapability = 7;
 constexpr std::size_t kBasicRates = 4;
 
 template <typename Match>

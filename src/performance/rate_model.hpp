@@ -17,8 +17,11 @@ struct RateEntry {
   int colour;  // of the list item, R + 256·G + 65536·B
 };
 
-// The rates a mouse of this capability is offered: all seven for 7, the
-// first four (125 to 1000 Hz) otherwise.
+// The capability of a mouse that offers every rate.
+inline constexpr int kAllRatesCapability = 7;
+
+// The rates a mouse of this capability is offered: all seven for
+// kAllRatesCapability, the first four (125 to 1000 Hz) otherwise.
 std::span<const RateEntry> OfferedRates(int rate_capability);
 
 // The entry of a rate code or a frequency; nullopt when no rate has it.

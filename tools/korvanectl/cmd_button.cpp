@@ -2,12 +2,12 @@
 // through the operations the buttons page uses.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "button_words.hpp"
 #include "buttons/button_assignments.hpp"
 #include "cli_help.hpp"
 #include "cli_json.hpp"
@@ -25,50 +25,6 @@
 namespace korvane::cli {
 
 namespace {
-
-using Words = std::vector<std::pair<std::string, int>>;
-
-// The words each function group takes, with the value it stores.
-const std::map<std::string, std::pair<int, Words>>& FunctionWords() {
-  static const std::map<std::string, std::pair<int, Words>> words{
-      {"mouse",
-       {kFunctionMouse,
-        {{"left", 1},
-         {"right", 3},
-         {"middle", 2},
-         {"forward", 5},
-         {"back", 6},
-         {"triple", 4},
-         {"wheel-up", 7},
-         {"wheel-down", 8}}}},
-      {"media",
-       {kFunctionMultimedia,
-        {{"player", 1},
-         {"play-pause", 2},
-         {"stop", 3},
-         {"previous", 4},
-         {"next", 5},
-         {"volume-up", 6},
-         {"volume-down", 7},
-         {"mute", 8}}}},
-      {"dpi", {kFunctionDpi, {{"up", 1}, {"down", 2}, {"cycle", 3}}}},
-      {"special", {kFunctionSpecial, {{"1", 1}, {"2", 2}}}},
-      {"system",
-       {kFunctionSystem,
-        {{"brightness-up", 1},
-         {"brightness-down", 2},
-         {"calculator", 3},
-         {"computer", 4},
-         {"browser-home", 5},
-         {"mail", 6},
-         {"show-desktop", 7},
-         {"task-view", 8},
-         {"copy", 9},
-         {"paste", 10},
-         {"cut", 11}}}},
-  };
-  return words;
-}
 
 std::string Join(const Words& words) {
   std::string text;
@@ -201,7 +157,7 @@ void AddButtonCommand(CLI::App& app, CliOptions& options, ExitCode& exit_code) {
       exit_code = RunList(options);
       return;
     }
-    if (args->size() == 1 && args->front() == "reset-all") {
+    if (args->size() == 1 && args->front() == kResetAllButtons) {
       exit_code = RunSettingCommand(
           options,
           [](CliSession&, const SettingsTarget& target) -> Change {

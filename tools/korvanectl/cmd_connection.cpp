@@ -421,7 +421,7 @@ void AddConnectionCommands(CLI::App& app, CliOptions& options, ExitCode& exit_co
   SetExamples(*status, {{"korvanectl status", "model, connection, battery, report rate and sensor"},
                         {"korvanectl status --json", "the same for scripts"}});
   status->callback([&] { exit_code = RunStatus(options); });
-  auto* show = app.add_subcommand("show", "Connect and show the current profile's settings");
+  auto* show = app.add_subcommand("show", "Show the current profile's settings as stored (never waits for the mouse)");
   show->group(kSettingsGroup);
   SetExamples(*show, {{"korvanectl show", "report rate, DPI levels, sensor, power and lighting"},
                       {"korvanectl show --keys", "also every stored key"},

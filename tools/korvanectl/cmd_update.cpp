@@ -213,7 +213,7 @@ void AddUpdateCommands(CLI::App& app, CliOptions& options, ExitCode& exit_code) 
   SetExamples(*automatic_checks, {{"korvanectl update auto", "whether automatic checks are on"},
                                   {"korvanectl update auto off", "turn them off"}});
   auto choice = std::make_shared<std::string>();
-  automatic_checks->add_option("choice", *choice, "on or off")->check(CLI::IsMember({"on", "off"}));
+  automatic_checks->add_option("STATE", *choice, "on or off")->check(CLI::IsMember({"on", "off"}));
   automatic_checks->callback([&options, &exit_code, choice] { exit_code = RunAutomatic(options, *choice); });
 }
 

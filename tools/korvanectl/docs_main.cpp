@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "cli_help.hpp"
 #include "command_line.hpp"
 #include "common/man_page.hpp"
+#include "completion_script.hpp"
 #include "exit_codes.hpp"
 
 namespace {
@@ -123,74 +124,6 @@ ManPage Page(const CLI::App& app, const std::string& version) {
   return page;
 }
 
-// A bash function that completes command names, then the options of the
-// command typed so far; after an option that takes a value it offers file
-// names.
-std::string Completion(const CLI::App& app) {
-  struct Level {
-    std::string path;
-    std::vector<std::string> words;
-  };
-  std::vector<Level> levels;
-  std::set<std::string> valued;
-  const auto walk = [&](const auto& self, const CLI::App* command, const std::string& path) -> void {
-    Level level{path, {}};
-    for (const CLI::App* sub : command->get_subcommands({})) level.words.push_back(sub->get_name());
-    // The common options are accepted after any command name.
-    for (const CLI::Option* option : app.get_options()) {
-      for (const std::string& name : option->get_lnames()) level.words.push_back("--" + name);
-    }
-    if (command != &app) {
-      for (const CLI::Option* option : command->get_options()) {
-        if (IsHelp(option)) continue;
-        for (const std::string& name : option->get_lnames()) {
-          level.words.push_back("--" + name);
-          if (option->get_type_size_max() > 0 && option->get_expected_max() > 0) valued.insert("--" + name);
-        }
-      }
-    }
-    levels.push_back(level);
-    for (const CLI::App* sub : command->get_subcommands({})) self(self, sub, path + " " + sub->get_name());
-  };
-  walk(walk, &app, "");
-  for (const CLI::Option* option : app.get_options()) {
-    if (option->get_type_size_max() > 0 && option->get_expected_max() > 0) {
-      for (const std::string& name : option->get_lnames()) valued.insert("--" + name);
-    }
-  }
-
-  const auto join = [](const auto& words, const std::string& separator) {
-    std::string out;
-    for (const std::string& word : words) out += (out.empty() ? "" : separator) + word;
-    return out;
-  };
-  std::ostringstream out;
-  out << "# bash completion for korvanectl (generated from its command line)\n"
-      << "_korvanectl() {\n"
-      << "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\" path=\"\" word\n"
-      << "  case \"${prev}\" in\n"
-      << "    " << join(valued, "|") << ") COMPREPLY=(); return ;;\n"
-      << "  esac\n"
-      << "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
-      << "    case \"${path} ${word}\" in\n";
-  std::vector<std::string> paths;
-  for (const Level& level : levels) {
-    if (!level.path.empty()) paths.push_back("\"" + level.path + "\"");
-  }
-  out << "      " << join(paths, "|") << ") path=\"${path} ${word}\" ;;\n"
-      << "    esac\n"
-      << "  done\n"
-      << "  local words\n"
-      << "  case \"${path}\" in\n";
-  for (const Level& level : levels)
-    out << "    \"" << level.path << "\") words=\"" << join(level.words, " ") << "\" ;;\n";
-  out << "  esac\n"
-      << "  COMPREPLY=($(compgen -W \"${words}\" -- \"${cur}\"))\n"
-      << "}\n"
-      << "complete -o default -F _korvanectl korvanectl\n";
-  return out.str();
-}
-
 bool WriteFile(const std::string& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
@@ -207,7 +140,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const cli::CommandLine line;
-  const bool written =
-      WriteFile(argv[2], RenderManPage(Page(line.app, argv[1]))) && WriteFile(argv[3], Completion(line.app));
+  std::string problem;
+  const std::optional<std::string> completion = cli::CompletionScript(line.app, problem);
+  if (!completion) {
+    std::cerr << "korvanectl-docs: " << problem << '\n';
+    return 1;
+  }
+  const bool written = WriteFile(argv[2], RenderManPage(Page(line.app, argv[1]))) && WriteFile(argv[3], *completion);
   return written ? 0 : 1;
 }
