@@ -14,7 +14,7 @@ if [[ -x build/bin/korvane ]]; then
   say "building what changed in korvane, korvanectl and korvane-virtual-mouse (build/)"
 else
   say "building korvane, korvanectl and korvane-virtual-mouse in build/, without tests or benchmarks:"
-  say "the first build takes about @PROGRAMS_MINUTES@ minutes on two cores (this machine has $(nproc))"
+  say "the first build takes about 6 minutes on two cores (this machine has $(nproc))"
 fi
 started=$SECONDS
 cmake --preset programs >/dev/null

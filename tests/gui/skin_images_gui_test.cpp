@@ -23,7 +23,6 @@
 #include "app/runtime_plugins.hpp"
 #include "frontend/qt/runtime_plugins_check.hpp"
 #include "frontend/qt/skin.hpp"
-#include "packaging/plugins/qt_plugin_files.hpp"
 
 namespace korvane {
 namespace {
@@ -117,11 +116,11 @@ TEST(SkinImagesGuiTest, EveryPluginTheImagesNeedIsAListedRuntimePlugin) {
     const QString path = kSkinFolder + '/' + image;
     const QByteArray format = QImageReader::imageFormat(path);
     ASSERT_FALSE(format.isEmpty()) << "no reader knows the format";
-    if (!packaging::QtPluginFiles(QStringLiteral("imageformats"), QString::fromLatin1(format)).isEmpty()) {
+    if (!qt::QtPluginFiles(QStringLiteral("imageformats"), QString::fromLatin1(format)).isEmpty()) {
       EXPECT_TRUE(Listed("imageformats", format)) << "imageformats/" << format.toStdString() << " is not listed";
     }
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!packaging::QtPluginFiles(QStringLiteral("iconengines"), QString::fromLatin1(suffix)).isEmpty()) {
+    if (!qt::QtPluginFiles(QStringLiteral("iconengines"), QString::fromLatin1(suffix)).isEmpty()) {
       EXPECT_TRUE(Listed("iconengines", suffix)) << "iconengines/" << suffix.toStdString() << " is not listed";
     }
   }

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "app/runtime_plugins.hpp"
-#include "packaging/plugins/qt_plugin_files.hpp"
+#include "frontend/qt/runtime_plugins_check.hpp"
 
 int main() {
   for (const korvane::RuntimePlugin& plugin : korvane::kRuntimePlugins) {
-    const QStringList files = korvane::packaging::QtPluginFiles(plugin.type, plugin.key);
+    const QStringList files = korvane::qt::QtPluginFiles(plugin.type, plugin.key);
     const char* need = plugin.required ? "required" : "recommended";
     if (files.isEmpty()) std::printf("%s %s %s -\n", need, plugin.type, plugin.key);
     for (const QString& file : files) std::printf("%s %s %s %s\n", need, plugin.type, plugin.key, qPrintable(file));
