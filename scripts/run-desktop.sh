@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the desktop program against a freshly started virtual mouse (a
 # receiver with its mouse linked), so it shows a working device at once.
-# Builds into build/ unless KORVANE_NO_BUILD=1 says the build is there.
+# Builds the programs into build/ (the programs preset) unless
+# KORVANE_NO_BUILD=1 says the build is there.
 # The virtual mouse stops when the window closes. Extra arguments go to
 # korvane. While it runs, plug, unplug and link from another terminal with
 #   build/bin/korvane-virtual-mouse ctl --socket <socket shown below> ...
@@ -9,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ "${KORVANE_NO_BUILD:-0}" != 1 ]]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)"
+  cmake --preset programs >/dev/null
+  cmake --build --preset programs -j "$(nproc)"
 fi
 for program in build/bin/korvane build/bin/korvane-virtual-mouse; do
   [[ -x "$program" ]] || { echo "missing $program: build first" >&2; exit 1; }

@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs. Idempotent: installs only
 # what is missing and refreshes the package lists at most once per run.
+#   setup.sh            everything: the programs, the tests, benchmarks,
+#                       fuzzing and the package checks
+#   setup.sh programs   only what building and running the three programs
+#                       needs (scripts/run.sh)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format git
+# Building the programs; qt6-svg-dev brings Qt's SVG image and icon plugins,
+# and libxkbcommon-dev is what Qt's Gui CMake package looks for (without it
+# every configure says it could not find XKB). qt6-wayland is the window's
+# platform plugin on Wayland sessions.
+programs=(
+  build-essential cmake ninja-build pkg-config
   libsqlite3-dev libhidapi-dev libudev-dev
-  zlib1g-dev libminizip-dev libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev curl
-  qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-xinput-dev libcli11-dev nlohmann-json3-dev
+  zlib1g-dev libminizip-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
+  qt6-base-dev qt6-svg-dev libxkbcommon-dev qt6-wayland libxcb1-dev libxcb-xinput-dev
+  libcli11-dev nlohmann-json3-dev
+)
+# Tests, benchmarks, fuzzing, formatting and the package's checks.
+checks=(
+  clang-format git libcpp-httplib-dev curl
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 util-linux jq clang libclang-rt-dev
   desktop-file-utils appstream dbus man-db groff-base dpkg-dev lintian
 )
+
+case "${1:-all}" in
+  programs) packages=("${programs[@]}") ;;
+  all) packages=("${programs[@]}" "${checks[@]}") ;;
+  *) echo "usage: setup.sh [programs]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,6 +28,9 @@ struct CtlOptions {
   std::vector<std::string> command;
 };
 
+// The program's command line: its description and both commands, parsed
+// into the two option sets. The manual page is written from the same.
+void DefineCommandLine(CLI::App& app, ServeOptions& serve, CtlOptions& ctl);
 void AddServeCommand(CLI::App& app, ServeOptions& options);
 void AddCtlCommand(CLI::App& app, CtlOptions& options);
 

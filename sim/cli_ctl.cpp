@@ -2,19 +2,30 @@
 #include <iostream>
 
 #include "sim/cli_commands.hpp"
+#include "sim/control_commands.hpp"
 #include "sim/socket_client.hpp"
 
 namespace korvane::sim::cli {
+
+namespace {
+
+// "link | unlink | … | dpi-button COUNT INDEX | …", from the commands' own table.
+std::string CommandChoices() {
+  std::string choices;
+  for (const ControlCommandHelp& command : ControlCommandHelps()) {
+    choices += (choices.empty() ? "" : " | ") + command.name;
+    if (!command.arguments.empty()) choices += ' ' + command.arguments;
+  }
+  return choices;
+}
+
+}  // namespace
 
 void AddCtlCommand(CLI::App& app, CtlOptions& options) {
   CLI::App* ctl = app.add_subcommand("ctl", "Send a control command to a serving virtual mouse");
   ctl->add_option("--socket", options.socket, "Socket of the server")->required();
   ctl->add_option("--device", options.device, "Only the device of this name (wired, receiver); default: all");
-  ctl->add_option("command", options.command,
-                  "link | unlink | plug | unplug | dpi-button COUNT INDEX | battery A B | nak N [MS] | drop N | "
-                  "delay MS | interject N | unplug-mid-write | update-nak N | update-drop N | update-delay MS | "
-                  "update-unplug PACKET | state")
-      ->required();
+  ctl->add_option("command", options.command, CommandChoices())->required();
 }
 
 int RunCtl(const CtlOptions& options) {

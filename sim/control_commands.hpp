@@ -8,11 +8,19 @@
 
 namespace korvane::sim {
 
-// Runs one control command on the device named `device` ("wired",
-// "receiver"), or on every device it applies to when the name is empty:
-//   link | unlink | plug | unplug | dpi-button COUNT INDEX | battery A B |
-//   nak N [MS] | drop N | delay MS | interject N | unplug-mid-write | state
-// ok is false for an unknown command or device, bad arguments, or when no
+// A control command as its help shows it: "dpi-button COUNT INDEX".
+struct ControlCommandHelp {
+  std::string name;
+  std::string arguments;  // empty when it takes none
+  std::string help;
+};
+
+// Every control command RunControl takes, for the help and the manual page.
+std::vector<ControlCommandHelp> ControlCommandHelps();
+
+// Runs one control command (see ControlCommandHelps) on the device named
+// `device` ("wired", "receiver"), or on every device it applies to when the
+// name is empty. ok is false for an unknown command or device, bad arguments, or when no
 // device could do it; text says why, or holds the state JSON for "state".
 ControlResult RunControl(VirtualBus& bus, const std::string& device, const std::vector<std::string>& words);
 

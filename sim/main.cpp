@@ -4,12 +4,10 @@
 
 int main(int argc, char** argv) {
   using namespace korvane::sim::cli;
-  CLI::App app{"A virtual Korvane mouse: the device side of the configuration protocol on a Unix socket."};
-  app.require_subcommand(1);
+  CLI::App app;
   ServeOptions serve;
   CtlOptions ctl;
-  AddServeCommand(app, serve);
-  AddCtlCommand(app, ctl);
+  DefineCommandLine(app, serve, ctl);
   CLI11_PARSE(app, argc, argv);
   return app.got_subcommand("serve") ? RunServe(serve) : RunCtl(ctl);
 }

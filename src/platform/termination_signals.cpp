@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -19,7 +20,12 @@ volatile std::sig_atomic_t g_write_fd = -1;
 void OnSignal(int signal) {
   const auto byte = static_cast<unsigned char>(signal);
   const int fd = g_write_fd;
-  if (fd >= 0) static_cast<void>(::write(fd, &byte, 1));
+  if (fd < 0) return;
+  // The interrupted code may be about to read errno. A write that fails
+  // finds the pipe full of signals still to be read: nothing is lost.
+  const int saved_errno = errno;
+  [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+  errno = saved_errno;
 }
 
 void Handle(int signal, void (*handler)(int)) {

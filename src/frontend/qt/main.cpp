@@ -22,6 +22,7 @@
 #include "frontend/qt/dpi_rule.hpp"
 #include "frontend/qt/main_window_setup.hpp"
 #include "frontend/qt/qt_toolkit.hpp"
+#include "frontend/qt/runtime_plugins_check.hpp"
 #include "language/locale_lcid.hpp"
 #include "platform/application_id.hpp"
 #include "platform/file_lock.hpp"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
 
   const CommandLine line = ParseCommandLine(app);
   if (line.help_shown) return 0;
+  // Without an image plugin the window still works, but its images are gone.
+  for (const std::string& problem : korvane::qt::MissingImageFormats())
+    std::fprintf(stderr, "korvane: %s\n", problem.c_str());
   std::string runtime_problem;
   const std::optional<std::filesystem::path> runtime_folder = korvane::SingleInstance::RuntimeFolder(runtime_problem);
   if (!runtime_folder) {
