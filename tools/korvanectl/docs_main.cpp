@@ -12,6 +12,7 @@
 #include "cli_help.hpp"
 #include "command_line.hpp"
 #include "common/man_page.hpp"
+#include "common/man_page_cli.hpp"
 #include "completion_script.hpp"
 #include "exit_codes.hpp"
 
@@ -20,28 +21,6 @@ namespace {
 using namespace korvane;
 
 bool IsHelp(const CLI::Option* option) { return option->check_lname("help"); }
-
-// "--name, -n" for an option; its value's type name as the argument.
-ManEntry OptionEntry(const CLI::Option* option, bool nested) {
-  ManEntry entry;
-  for (const std::string& name : option->get_snames()) entry.term += (entry.term.empty() ? "-" : ", -") + name;
-  for (const std::string& name : option->get_lnames()) entry.term += (entry.term.empty() ? "--" : ", --") + name;
-  if (option->get_expected_max() > 0 && option->get_type_size_max() > 0) entry.argument = option->get_type_name();
-  entry.text = option->get_description();
-  entry.nested = nested;
-  return entry;
-}
-
-// The positional arguments of a command, as its synopsis shows them.
-std::string Positionals(const CLI::App* command) {
-  std::string out;
-  for (const CLI::Option* option : command->get_options()) {
-    if (option->nonpositional()) continue;
-    const std::string name = option->get_name(true);
-    out += (out.empty() ? "" : " ") + (option->get_required() ? name : "[" + name + "]");
-  }
-  return out;
-}
 
 // A command with its arguments, its own options, its examples, then its
 // commands.
@@ -54,10 +33,10 @@ void AddCommands(const CLI::App* parent, const std::string& prefix, std::vector<
 void AddCommand(const CLI::App* command, const std::string& prefix, std::vector<ManEntry>& entries) {
   {
     const std::string path = prefix + command->get_name();
-    entries.push_back({path, Positionals(command), command->get_description(), false});
+    entries.push_back({path, CliPositionals(*command), command->get_description(), false});
     for (const CLI::Option* option : command->get_options()) {
       if (option->get_positional() || IsHelp(option)) continue;
-      entries.push_back(OptionEntry(option, true));
+      entries.push_back(CliOptionEntry(*option, true));
     }
     for (const CLI::Option* option : command->get_options()) {
       if (option->nonpositional() || option->get_description().empty()) continue;
@@ -83,6 +62,8 @@ ManPage Page(const CLI::App& app, const std::string& version) {
                              "reachable mouse, ends with a non-zero exit status (see Exit status) and one line on "
                              "standard error saying why. A setting command says in one line what it changed (with "
                              "--json, one JSON object).\n\n"
+                             "The commands that only read the settings (show, the lists, the exports, catalog, db) "
+                             "never need the mouse and run while another program holds it. "
                              "The commands that talk to the mouse use the stored model; when it is not connected, "
                              "or none is stored, they use the supported mouse that is connected and say which on "
                              "standard error. Commands take turns at the mouse: one that finds it held waits up to "
@@ -90,7 +71,7 @@ ManPage Page(const CLI::App& app, const std::string& version) {
                              "command that waits and comes back when it has finished.",
                          {}};
   ManSection options{"Options", "Common options are accepted before and after the command name.", {}};
-  for (const CLI::Option* option : app.get_options()) options.entries.push_back(OptionEntry(option, false));
+  for (const CLI::Option* option : app.get_options()) options.entries.push_back(CliOptionEntry(*option, false));
   // One section per group, in the order --help lists them.
   std::vector<ManSection> commands;
   for (const CLI::App* command : app.get_subcommands({})) {
