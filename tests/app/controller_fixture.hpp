@@ -17,6 +17,7 @@
 #include "support/fake_toolkit.hpp"
 #include "support/offline_updates.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wait_deadline.hpp"
 #include "ui/control_ids.hpp"
 #include "ui/main_texts.hpp"
 
@@ -117,10 +118,10 @@ class ControllerTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return Ran(kTaskStartupScan); }));
   }
 
-  // Pumps the toolkit until the condition holds or 5 s pass.
+  // Pumps the toolkit until the condition holds or the deadline passes.
   template <typename Condition>
   bool PumpUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitDeadline;
     while (true) {
       toolkit.Pump();
       if (condition()) return true;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "store/config_table.hpp"
+#include "support/wait_deadline.hpp"
 #include "support/worker_rig.hpp"
 
 namespace korvane::test {
@@ -67,10 +68,11 @@ class WorkerFixture : public ::testing::Test, protected RecordedEvents, protecte
  protected:
   WorkerFixture() : WorkerRig(events) {}
 
-  // Waits (polling, for tests only) until condition holds or 5 s pass.
+  // Waits (polling, for tests only) until condition holds or the deadline
+  // passes.
   template <typename Condition>
   bool WaitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitDeadline;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
