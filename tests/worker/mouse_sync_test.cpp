@@ -68,11 +68,15 @@ TEST_F(MouseSyncTest, AnUnansweredWriteIsSentAgainWhileTheMouseStaysConnected) {
   Connect(sim::Preset::kWired);
   StoreRate("8");
   bus.DropCommands(mouse, 2);
+  const int in_sync = events.Count("sync 1");
   EXPECT_EQ(Run(kTaskReportRate), (std::vector<std::uint8_t>{report::kReportRate}));
   EXPECT_EQ(worker.Unacknowledged(), (std::vector<PayloadKey>{{.command = report::kReportRate}}));
   EXPECT_TRUE(events.Has("status 960"));
-  ASSERT_TRUE(WaitFor([&] { return bus.State(mouse).settings.report_rate == 8; }));
-  ASSERT_TRUE(WaitFor([&] { return worker.Unacknowledged().empty(); }));
+  // The pass that gets it through ends by saying so, after it cleared the
+  // pending change and the status line.
+  ASSERT_TRUE(WaitFor([&] { return events.Count("sync 1") > in_sync; }));
+  EXPECT_EQ(bus.State(mouse).settings.report_rate, 8);
+  EXPECT_TRUE(worker.Unacknowledged().empty());
   EXPECT_EQ(settings.ReadAppSetting(PendingChangeKey(state.current_type)), 0);
   EXPECT_EQ(state.StatusText(), 51);
 }
