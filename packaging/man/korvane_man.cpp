@@ -32,8 +32,7 @@ korvane::ManPage Page(const std::string& version) {
       {}};
   ManSection options{"Options", "", {}};
   for (const DesktopOption& option : kDesktopOptions) {
-    options.entries.push_back(
-        {(option.single_dash ? "-" : "--") + std::string(option.name), option.value_name, option.help, false});
+    options.entries.push_back({DesktopOptionSpelling(option), option.value_name, option.help, false});
   }
   ManSection files{
       "Files",

@@ -154,4 +154,15 @@ StartupConfig ReadStartupConfig(const fs::path& file) {
   return config;
 }
 
+bool ReadProductVersion(const fs::path& resources, std::string& version, std::string& problem) {
+  LoadReport report;
+  const DeviceCatalog catalog = ReadCatalogFile(CatalogFilePath(resources), {}, report);
+  if (!report.loaded) {
+    problem = "cannot read " + report.file.string() + ": " + report.error;
+    return false;
+  }
+  version = catalog.version;
+  return true;
+}
+
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "catalog/catalog_types.hpp"
 #include "catalog/load_report.hpp"
@@ -18,5 +19,10 @@ DeviceCatalog ReadCatalogFile(const std::filesystem::path& file, const std::file
 
 // The caption and the language set; empty when the file cannot be read.
 StartupConfig ReadStartupConfig(const std::filesystem::path& file);
+
+// The product version "<resources>/config.xml" names, as both programs'
+// --version print it. False, with "cannot read FILE: WHY" in problem, when
+// the file cannot be read.
+bool ReadProductVersion(const std::filesystem::path& resources, std::string& version, std::string& problem);
 
 }  // namespace korvane

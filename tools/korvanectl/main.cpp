@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 
 #include "catalog/catalog_file.hpp"
 #include "command_line.hpp"
@@ -19,13 +20,11 @@ int main(int argc, char** argv) {
   }
 
   if (line.show_version) {
-    LoadReport report;
-    const DeviceCatalog catalog = ReadCatalogFile(CatalogFilePath(ResourcesFolder(line.options.resources)), {}, report);
-    if (!report.loaded) {
-      return static_cast<int>(
-          cli::Fail({"cannot read " + report.file.string() + ": " + report.error, cli::ExitCode::kFile}));
+    std::string version, problem;
+    if (!ReadProductVersion(ResourcesFolder(line.options.resources), version, problem)) {
+      return static_cast<int>(cli::Fail({problem, cli::ExitCode::kFile}));
     }
-    std::cout << catalog.version << '\n';
+    std::cout << version << '\n';
     return 0;
   }
   if (line.app.get_subcommands().empty()) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "app/device_main_dlg.hpp"
 #include "app/hid_link.hpp"
 #include "app/startup.hpp"
+#include "catalog/catalog_file.hpp"
 #include "common/text_ids.hpp"
 #include "frontend/qt/desktop_notifier.hpp"
 #include "frontend/qt/dpi_rule.hpp"
@@ -26,6 +28,7 @@
 #include "language/locale_lcid.hpp"
 #include "platform/application_id.hpp"
 #include "platform/file_lock.hpp"
+#include "platform/paths.hpp"
 #include "platform/termination_signals.hpp"
 #include "ui/message_box.hpp"
 #include "ui/tray.hpp"
@@ -38,29 +41,54 @@ struct CommandLine {
   // "--hid": the HID transport of the device link ("sim:SOCKET" for a
   // virtual mouse); unset leaves the choice to KORVANE_HID, else hidapi.
   std::optional<std::string> hid;
-  // "--help": the options were printed; the program ends.
-  bool help_shown = false;
+  // Set when the command line was answered without the window: --help,
+  // --version or a refused argument.
+  std::optional<int> exit_code;
 };
 
-CommandLine ParseCommandLine(const QApplication& app) {
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Reads the program's options. Before the QApplication exists Qt's own
+// options (-platform, -style ...) are still among the arguments, so that
+// first reading answers only --help and --version, which need no display;
+// the reading after it refuses anything it does not know, with the usage.
+CommandLine ParseCommandLine(const QStringList& arguments, bool qt_options_removed) {
   QCommandLineParser parser;
   // "-hide" and "-autorun" are whole words, not bundles of one-letter options.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QString::fromUtf8(korvane::kDesktopSummary));
   for (const korvane::DesktopOption& option : korvane::kDesktopOptions) {
     parser.addOption(QCommandLineOption(QString::fromUtf8(option.name), QString::fromUtf8(option.help),
                                         QString::fromUtf8(option.value_name)));
   }
-  parser.parse(app.arguments());
+  const bool parsed = parser.parse(arguments);
 
   CommandLine line;
-  if (parser.isSet("help")) {
-    std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-    line.help_shown = true;
-  }
   if (parser.isSet("resources")) line.context.resources = parser.value("resources").toStdString();
   if (parser.isSet("data-dir")) line.context.data_dir = parser.value("data-dir").toStdString();
   if (parser.isSet("hid")) line.hid = parser.value("hid").toStdString();
+  if (parser.isSet("help")) {
+    std::fputs(korvane::DesktopHelpText().c_str(), stdout);
+    line.exit_code = 0;
+  } else if (parser.isSet("version")) {
+    std::string version, problem;
+    if (korvane::ReadProductVersion(korvane::ResourcesFolder(line.context.resources), version, problem)) {
+      std::printf("%s\n", version.c_str());
+      line.exit_code = 0;
+    } else {
+      std::fprintf(stderr, "korvane: %s\n", problem.c_str());
+      line.exit_code = 1;
+    }
+  } else if (qt_options_removed && (!parsed || !parser.positionalArguments().isEmpty())) {
+    const QString problem = parsed
+                                ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
+                                : parser.errorText();
+    std::fprintf(stderr, "korvane: %s\n\n%s", problem.toLocal8Bit().constData(), korvane::DesktopHelpText().c_str());
+    line.exit_code = 1;
+  }
   return line;
 }
 
@@ -74,6 +102,9 @@ std::string ProgramPath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv), false); early.exit_code) {
+    return *early.exit_code;
+  }
   QApplication app(argc, argv);
   // The desktop matches the windows and the notifications with the desktop
   // entry of this name.
@@ -83,8 +114,8 @@ int main(int argc, char** argv) {
   // wake once to retire after 30 idle seconds; kept asleep they cost nothing.
   QThreadPool::globalInstance()->setExpiryTimeout(-1);
 
-  const CommandLine line = ParseCommandLine(app);
-  if (line.help_shown) return 0;
+  const CommandLine line = ParseCommandLine(app.arguments(), true);
+  if (line.exit_code) return *line.exit_code;
   // Without an image plugin the window still works, but its images are gone.
   for (const std::string& problem : korvane::qt::MissingImageFormats())
     std::fprintf(stderr, "korvane: %s\n", problem.c_str());
