@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -15,8 +16,24 @@ namespace korvane {
 
 namespace {
 
-const std::vector<std::string> kGnome{"gnome-control-center", "mouse"};
-const std::vector<std::string> kKde{"systemsettings", "kcm_mouse"};
+// Each desktop's own mouse settings: the names it gives itself in
+// XDG_CURRENT_DESKTOP and the command that opens the panel.
+struct DesktopPanel {
+  std::vector<std::string_view> desktops;
+  std::vector<std::string> command;
+};
+
+const std::vector<DesktopPanel>& Panels() {
+  static const std::vector<DesktopPanel> panels{
+      {{"GNOME", "Unity", "Budgie"}, {"gnome-control-center", "mouse"}},
+      {{"KDE"}, {"systemsettings", "kcm_mouse"}},
+      {{"XFCE"}, {"xfce4-mouse-settings"}},
+      {{"X-Cinnamon", "Cinnamon"}, {"cinnamon-settings", "mouse"}},
+      {{"MATE"}, {"mate-mouse-properties"}},
+      {{"LXQt"}, {"lxqt-config-input"}},
+  };
+  return panels;
+}
 
 bool Contains(std::string_view desktops, std::string_view name) {
   std::size_t start = 0;
@@ -42,10 +59,13 @@ bool InPath(const std::string& program) {
 
 std::vector<std::string> SystemMouseSettingsCommand(std::string_view current_desktop,
                                                     const std::function<bool(const std::string&)>& installed) {
-  if (Contains(current_desktop, "GNOME") && installed(kGnome[0])) return kGnome;
-  if (Contains(current_desktop, "KDE") && installed(kKde[0])) return kKde;
-  for (const auto* command : {&kGnome, &kKde}) {
-    if (installed(command->front())) return *command;
+  for (const DesktopPanel& panel : Panels()) {
+    const bool current = std::any_of(panel.desktops.begin(), panel.desktops.end(),
+                                     [&](std::string_view name) { return Contains(current_desktop, name); });
+    if (current && installed(panel.command.front())) return panel.command;
+  }
+  for (const DesktopPanel& panel : Panels()) {
+    if (installed(panel.command.front())) return panel.command;
   }
   return {};
 }

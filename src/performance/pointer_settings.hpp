@@ -7,11 +7,12 @@
 
 namespace korvane {
 
-// The program and arguments that open the desktop's own mouse settings:
-// GNOME's settings panel, or KDE's mouse module, chosen by
-// XDG_CURRENT_DESKTOP; on another desktop the first of the two that
-// `installed` finds, so a system with either still gets its panel. Empty
-// when neither is installed.
+// The program and arguments that open the desktop's own mouse settings,
+// chosen by XDG_CURRENT_DESKTOP: GNOME (and Unity, Budgie), KDE Plasma,
+// Xfce, Cinnamon, MATE and LXQt each have theirs. On a desktop without
+// one, or when its panel is not installed, the first panel that
+// `installed` finds, so a system with any of them still gets one. Empty
+// when none is installed.
 std::vector<std::string> SystemMouseSettingsCommand(std::string_view current_desktop,
                                                     const std::function<bool(const std::string&)>& installed);
 

@@ -235,16 +235,34 @@ TEST(PointerSettings, TheDesktopsOwnPanelIsChosenElseAnyInstalledOne) {
   using Command = std::vector<std::string>;
   const Command gnome{"gnome-control-center", "mouse"};
   const Command kde{"systemsettings", "kcm_mouse"};
-  auto only = [](std::vector<std::string> programs) {
-    return
-        [programs](const std::string& p) { return std::find(programs.begin(), programs.end(), p) != programs.end(); };
+  const std::vector<std::string> every{"gnome-control-center", "systemsettings",        "xfce4-mouse-settings",
+                                       "cinnamon-settings",    "mate-mouse-properties", "lxqt-config-input"};
+  struct Case {
+    const char* desktop;
+    std::vector<std::string> installed;
+    Command want;
   };
-  EXPECT_EQ(SystemMouseSettingsCommand("ubuntu:GNOME", only({"gnome-control-center", "systemsettings"})), gnome);
-  EXPECT_EQ(SystemMouseSettingsCommand("KDE", only({"gnome-control-center", "systemsettings"})), kde);
-  EXPECT_EQ(SystemMouseSettingsCommand("XFCE", only({"systemsettings"})), kde);
-  EXPECT_EQ(SystemMouseSettingsCommand("KDE", only({"gnome-control-center"})), gnome);
-  EXPECT_TRUE(SystemMouseSettingsCommand("GNOME", only({})).empty());
-  EXPECT_TRUE(SystemMouseSettingsCommand("", only({})).empty());
+  const Case cases[] = {
+      {"ubuntu:GNOME", every, gnome},
+      {"Budgie:GNOME", every, gnome},
+      {"KDE", every, kde},
+      {"XFCE", every, {"xfce4-mouse-settings"}},
+      {"X-Cinnamon", every, {"cinnamon-settings", "mouse"}},
+      {"MATE", every, {"mate-mouse-properties"}},
+      {"LXQt", every, {"lxqt-config-input"}},
+      // The desktop's own panel is missing, or the desktop has none: any installed one.
+      {"XFCE", {"systemsettings"}, kde},
+      {"KDE", {"gnome-control-center"}, gnome},
+      {"i3", {"mate-mouse-properties"}, {"mate-mouse-properties"}},
+      {"GNOME", {}, {}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto installed = [&](const std::string& p) {
+      return std::find(c.installed.begin(), c.installed.end(), p) != c.installed.end();
+    };
+    EXPECT_EQ(SystemMouseSettingsCommand(c.desktop, installed), c.want) << c.desktop;
+  }
 }
 
 }  // namespace
