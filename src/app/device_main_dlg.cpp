@@ -194,7 +194,9 @@ bool DeviceMainDlg::MouseLinkedOrTell() {
 
 void DeviceMainDlg::RequestFactoryReset() {
   if (!MouseLinkedOrTell()) return;
-  if (Message(text_id::kFactoryResetTitle, text_id::kFactoryResetQuestion, ui::kMessageOkCancel) == ui::kResultCancel)
+  // The reset cannot be taken back, so a stray Enter does not confirm it.
+  if (ui::ShowMessageBox(toolkit_, text_, text_(text_id::kFactoryResetTitle), text_(text_id::kFactoryResetQuestion),
+                         ui::kMessageOkCancel, ui::DefaultAnswer::kCancel) != ui::kResultConfirm)
     return;
   state_.ClearReadBack();
   Queue().Push(kTaskFactoryReset);

@@ -100,14 +100,17 @@ TEST_F(ControllerTest, FactoryResetAsksAndQueuesOnlyWhenConfirmedWithAMouse) {
   Drain();
   ASSERT_TRUE(controller->State().mouse_linked);
 
-  // Refused: nothing.
-  toolkit.ScriptModal(ui::WindowId::kMessageBox, [&] {
-    toolkit.Click({ui::WindowId::kMessageBox, message_box::kCancel});
-  });
-  EXPECT_TRUE(toolkit.Click(kSettingsRestoreDefaults));
-  EXPECT_EQ(ShownTitle(), Text(570));
-  Drain();
-  EXPECT_FALSE(Ran(kTaskFactoryReset));
+  // Refused, by Cancel or by Enter, whose default is Cancel: nothing.
+  for (const bool enter : {false, true}) {
+    toolkit.ScriptModal(ui::WindowId::kMessageBox, [&] {
+      EXPECT_TRUE(enter ? toolkit.PressEnter(ui::WindowId::kMessageBox)
+                        : toolkit.Click({ui::WindowId::kMessageBox, message_box::kCancel}));
+    });
+    EXPECT_TRUE(toolkit.Click(kSettingsRestoreDefaults));
+    EXPECT_EQ(ShownTitle(), Text(570));
+    Drain();
+    EXPECT_FALSE(Ran(kTaskFactoryReset)) << (enter ? "Enter" : "Cancel");
+  }
 
   // Confirmed: the reset runs and the save tip shows.
   toolkit.ScriptModal(ui::WindowId::kMessageBox, [&] {
