@@ -98,6 +98,9 @@ void ButtonsPage::Route() {
     OnKeyField(event, param);
     return true;
   });
+  for (const int toggle : kModifierToggles) {
+    ctx_.main.RouteTo(toggle, on_click([this](std::int64_t) { ShowCombination(); }));
+  }
   ctx_.main.RouteTo(kKeyConfirm, on_click([this](std::int64_t) { ConfirmKey(); }));
   for (const int field : {kRepeatField1, kRepeatField2}) {
     ctx_.main.RouteTo(field, on_click([this, field](std::int64_t) { ClampRepeatField(field); }));
@@ -276,12 +279,14 @@ void ButtonsPage::OpenRepeatPanel() {
 
 // The key is the physical key; its name is the one the keyboard layout
 // gives it, unless the program has a name of its own for it. The side
-// modifiers are not captured: the toggles give the modifiers.
+// modifiers pressed alone are not captured: the modifiers held with the key
+// set the toggles, which may change them before the combination is
+// confirmed.
 void ButtonsPage::OnKeyField(int event, std::int64_t param) {
   if (event == ui::event::kCaptureStarted) {
     captured_key_ = 0;
     captured_name_.clear();
-    ctx_.toolkit.SetText(ui::ctl::kKeyField, "");
+    ShowCombination();
     return;
   }
   if (event != ui::event::kKeyPressed) return;
@@ -289,17 +294,28 @@ void ButtonsPage::OnKeyField(int event, std::int64_t param) {
   if (pressed.key == 0 || IgnoredDuringKeyCapture(pressed.key)) return;
   captured_key_ = pressed.key;
   captured_name_ = std::move(pressed.name);
-  ctx_.toolkit.SetText(ui::ctl::kKeyField, captured_name_);
+  const ModifierToggles held = ModifierToggles::FromBits(ctx_.toolkit.HeldModifiers());
+  ctx_.toolkit.SetChecked(ui::ctl::kModifierShift, held.shift);
+  ctx_.toolkit.SetChecked(ui::ctl::kModifierCtrl, held.ctrl);
+  ctx_.toolkit.SetChecked(ui::ctl::kModifierWin, held.win);
+  ctx_.toolkit.SetChecked(ui::ctl::kModifierAlt, held.alt);
+  ShowCombination();
 }
 
-void ButtonsPage::ConfirmKey() {
-  if (PrimaryButtonRefused()) return;
+KeyCombination ButtonsPage::PanelCombination() const {
   ModifierToggles toggles;
   toggles.shift = ctx_.toolkit.IsChecked(ui::ctl::kModifierShift);
   toggles.ctrl = ctx_.toolkit.IsChecked(ui::ctl::kModifierCtrl);
   toggles.win = ctx_.toolkit.IsChecked(ui::ctl::kModifierWin);
   toggles.alt = ctx_.toolkit.IsChecked(ui::ctl::kModifierAlt);
-  const KeyCombination combination = BuildCombination(captured_key_, captured_name_, toggles);
+  return BuildCombination(captured_key_, captured_name_, toggles);
+}
+
+void ButtonsPage::ShowCombination() { ctx_.toolkit.SetText(ui::ctl::kKeyField, PanelCombination().description); }
+
+void ButtonsPage::ConfirmKey() {
+  if (PrimaryButtonRefused()) return;
+  const KeyCombination combination = PanelCombination();
   Finish(AssignKeyCombination(Target(), current_, combination), combination.description);
 }
 

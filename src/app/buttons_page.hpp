@@ -6,6 +6,7 @@
 
 #include "app/page_context.hpp"
 #include "buttons/button_assignments.hpp"
+#include "keys/key_combination.hpp"
 
 namespace korvane {
 
@@ -51,6 +52,9 @@ class ButtonsPage final {
   void OpenKeyCapture();
   void OpenRepeatPanel();
   void OnKeyField(int event, std::int64_t param);
+  // The captured key with the modifiers the toggles hold.
+  KeyCombination PanelCombination() const;
+  void ShowCombination();
   void ConfirmKey();
   void ClampRepeatField(int field);
   void ConfirmRepeat();

@@ -14,10 +14,10 @@ KeyCombination BuildCombination(int captured_key, std::string_view key_name, con
     if (!words.empty()) words += "+ ";
     words += word;
   };
-  add(toggles.shift, 2, "Shift");
-  add(toggles.ctrl, 1, "Ctrl");
-  add(toggles.win, 8, "Win");
-  add(toggles.alt, 4, "Alt");
+  add(toggles.shift, kShiftBit, "Shift");
+  add(toggles.ctrl, kCtrlBit, "Ctrl");
+  add(toggles.win, kWinBit, "Win");
+  add(toggles.alt, kAltBit, "Alt");
   if (!words.empty() && !key_name.empty()) {
     combination.description = words + " + " + std::string(key_name);
   } else {

@@ -227,12 +227,16 @@ class Toolkit {
   virtual void SetDeviceBattery(ControlRef list, int device_type, int value_a, int value_b) = 0;
 
   // --- key capture ------------------------------------------------------------------
-  // A key field reports event::kCaptureStarted when it takes the focus,
-  // event::kCaptureEnded when it loses it and event::kKeyPressed with the
-  // key's evdev code for every key pressed in between; it never edits its
+  // A key field reports event::kCaptureStarted when a capture starts (a
+  // click, Enter or Space on it), event::kKeyPressed with the key's evdev
+  // code for every key pressed in the capture and event::kCaptureEnded when
+  // the capture took its key or the field lost the focus; it never edits its
   // own text. The name the active keyboard layout gives that key, as the
   // last press of it showed; empty when unknown.
   virtual std::string KeyName(int evdev_code) const = 0;
+  // The modifiers held with the key last pressed in a key field, as key
+  // combination bits (kCtrlBit, kShiftBit, kAltBit, kWinBit).
+  virtual int HeldModifiers() const = 0;
   // Until StopKeyRecording, every key pressed and released reaches the main
   // window's handler as (control, event::kKeyPressed or kKeyReleased, evdev
   // code): from the whole desktop where it lets a program listen, else only

@@ -6,6 +6,7 @@
 #include "common/text_ids.hpp"
 #include "controller_fixture.hpp"
 #include "device/report_format.hpp"
+#include "keys/key_combination.hpp"
 #include "macros/macro_encoding.hpp"
 #include "store/key_table.hpp"
 #include "store/macro_table.hpp"
@@ -107,22 +108,29 @@ TEST_F(ButtonsPageTest, ThePrimaryButtonKeepsItsFunction) {
   EXPECT_EQ(ButtonTablesSince(from), 0);
 }
 
-// The key is the physical key; the side modifiers are not captured, the
-// toggles give the modifiers; the program's own names replace the layout's.
-TEST_F(ButtonsPageTest, KeyCaptureTakesThePhysicalKeyWithTheToggles) {
+// The key is the physical key; the side modifiers alone are not captured,
+// those held with the key set the toggles, which may change them before
+// the combination is confirmed; the program's own names replace the
+// layout's.
+TEST_F(ButtonsPageTest, KeyCaptureTakesThePhysicalKeyWithTheModifiersHeld) {
   Connect("korvane_arc_8k");
   struct Case {
     int evdev;
     const char* layout_name;
-    bool ctrl;
+    int held;           // the modifiers held with the key
+    bool toggle_alt;    // then the Alt toggle is clicked
+    const char* shown;  // the field after the key
     int usage;
     int modifiers;
     const char* description;
   };
-  for (const Case& c :
-       {Case{kEvdevRightMeta, "Super_R", true, 0xE7, 1, "Ctrl + RWindows"},
-        Case{kEvdevKeypad9, "Page Up", false, 0x61, 0, "Page Up"},
-        Case{kEvdevKeypadEnter, "Enter", false, 0x58, 0, "Num Enter"}, Case{kEvdevA, "Q", true, 0x04, 1, "Ctrl + Q"}}) {
+  for (const Case& c : {
+           Case{kEvdevRightMeta, "Super_R", kCtrlBit, false, "Ctrl + RWindows", 0xE7, 1, "Ctrl + RWindows"},
+           Case{kEvdevKeypad9, "Page Up", 0, false, "Page Up", 0x61, 0, "Page Up"},
+           Case{kEvdevKeypadEnter, "Enter", 0, false, "Num Enter", 0x58, 0, "Num Enter"},
+           Case{kEvdevA, "Q", kCtrlBit | kShiftBit, false, "Shift+ Ctrl + Q", 0x04, 3, "Shift+ Ctrl + Q"},
+           Case{kEvdevA, "Q", kShiftBit, true, "Shift + Q", 0x04, 6, "Shift+ Alt + Q"},
+       }) {
     SCOPED_TRACE(c.description);
     SelectButton(2);
     ASSERT_TRUE(toolkit.Click(kOpenKeyCapture));
@@ -130,8 +138,13 @@ TEST_F(ButtonsPageTest, KeyCaptureTakesThePhysicalKeyWithTheToggles) {
     ASSERT_TRUE(toolkit.Deliver(kKeyField, ui::event::kCaptureStarted));
     ASSERT_TRUE(toolkit.PressKey(kKeyField, kEvdevLeftShift, "Shift"));
     EXPECT_EQ(toolkit.GetText(kKeyField), "") << "left Shift alone changes nothing";
-    ASSERT_TRUE(toolkit.PressKey(kKeyField, c.evdev, c.layout_name));
-    toolkit.SetChecked(kModifierCtrl, c.ctrl);
+    ASSERT_TRUE(toolkit.PressKey(kKeyField, c.evdev, c.layout_name, c.held));
+    EXPECT_EQ(toolkit.GetText(kKeyField), c.shown);
+    EXPECT_EQ(toolkit.IsChecked(kModifierShift), (c.held & kShiftBit) != 0);
+    if (c.toggle_alt) {
+      ASSERT_TRUE(toolkit.Click(kModifierAlt));
+    }
+    EXPECT_EQ(toolkit.GetText(kKeyField), c.description);
     ASSERT_TRUE(toolkit.Click(kKeyConfirm));
     const auto row = Stored(2);
     ASSERT_TRUE(row);

@@ -274,7 +274,7 @@ TEST_F(ControllerTest, UnknownControlsAndCodesAreNotHandled) {
   });
   EXPECT_TRUE(toolkit.Click(kDpiApply));
   EXPECT_EQ(toolkit.GetText(kDpiApply), "applied");
-  // A modifier box changes nothing but itself.
+  // A modifier box changes nothing but itself (and the key field's text).
   EXPECT_TRUE(toolkit.Click(kModifierCtrl));
   EXPECT_EQ(toolkit.Selection(kTabStrip), 0);
   EXPECT_FALSE(toolkit.IsVisible(ui::ctl::kSettingsPage));

@@ -3,9 +3,11 @@
 // linked), with screenshots of home, the device pages and the settings page.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,9 +17,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/device_main_dlg.hpp"
 #include "controller_gui_fixture.hpp"
@@ -132,6 +136,43 @@ TEST_F(ControllerGuiTest, ButtonsPageFollowsTheModelAndTheLanguage) {
   ASSERT_TRUE(controller->OnControlEvent(ctl::kButtonList, 2, 2));
   ASSERT_TRUE(controller->OnControlEvent(ctl::kOpenRepeatPanel, 2, 0));
   Capture("buttons_1049");
+}
+
+// A combination pressed in the key field as the keyboard delivers it: Enter
+// starts the capture, Ctrl and Shift go down, then A. The toggles show the
+// modifiers held, the field the whole combination, and the mouse gets the
+// same: a keyboard entry with Ctrl and Shift and the usage of A.
+TEST_F(ControllerGuiTest, AKeyCombinationPressedInTheFieldReachesTheMouseWhole) {
+  Start(sim::Preset::kWired, "korvane_arc_8k");
+  OpenDevicePages();
+  ASSERT_TRUE(WaitFor([&] { return toolkit->Items(ctl::kButtonList).size() > 3; }));
+  ASSERT_TRUE(controller->OnControlEvent(ctl::kTabStrip, 2, TabIndex(ctl::tab::kButtons)));
+  const int key_code = toolkit->Items(ctl::kButtonList)[3].data;
+  ASSERT_TRUE(controller->OnControlEvent(ctl::kButtonList, 2, 3));
+  ASSERT_TRUE(controller->OnControlEvent(ctl::kOpenKeyCapture, 2, 0));
+  QWidget* field = toolkit->Widget(ctl::kKeyField);
+  // X11 and Wayland key codes: Return 36, Control_L 37, Shift_L 50, A 38.
+  const auto press = [field](int key, Qt::KeyboardModifiers held, quint32 native, const QString& text) {
+    QKeyEvent event(QEvent::KeyPress, key, held, native, 0, 0, text);
+    QApplication::sendEvent(field, &event);
+  };
+  press(Qt::Key_Return, Qt::NoModifier, 36, "\r");
+  press(Qt::Key_Control, Qt::NoModifier, 37, "");
+  press(Qt::Key_Shift, Qt::ControlModifier, 50, "");
+  press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, 38, QString(QChar(1)));
+  EXPECT_TRUE(toolkit->IsChecked(ctl::kModifierCtrl));
+  EXPECT_TRUE(toolkit->IsChecked(ctl::kModifierShift));
+  EXPECT_FALSE(toolkit->IsChecked(ctl::kModifierAlt));
+  EXPECT_FALSE(toolkit->IsChecked(ctl::kModifierWin));
+  EXPECT_EQ(toolkit->GetText(ctl::kKeyField), "Shift+ Ctrl + A");
+  Capture("buttons_key_combination");
+  qobject_cast<QAbstractButton*>(toolkit->Widget(ctl::kKeyConfirm))->click();
+  const std::vector<std::uint8_t> entry{0x70, 0x03, 0x04};
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<std::uint8_t> table = bus.State(ids[0]).settings.buttons;
+    const auto at = static_cast<std::size_t>(3 * key_code);
+    return table.size() >= at + 3 && std::vector<std::uint8_t>(table.begin() + at, table.begin() + at + 3) == entry;
+  })) << "the mouse's entry for the button is Ctrl + Shift + A";
 }
 
 // The macro page empty, while recording (the offscreen desktop lets the

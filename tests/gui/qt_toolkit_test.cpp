@@ -332,19 +332,40 @@ TEST_F(FeatureWidgetsTest, UserActionsOnTheFeatureWidgetsDeliverTheirEventCodes)
          ClickAt(picture, picture->SpotAt(1).toPoint());
        },
        {{ctl::kMousePicture, kClick, 1}}},
-      {"a key pressed in the key field is captured by its physical key, Tab included",
+      {"a key field captures one key after Enter, Tab and a lone modifier included, and lets Tab by otherwise",
        ctl::kButtonsPage,
        [this] {
          auto* field = As<qt::KeyCaptureField>(ctl::kKeyField);
-         // X11 and Wayland key code 38 is evdev 30, the key A on a US layout.
-         QKeyEvent a(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, 38, 0, 0, "q");
-         QApplication::sendEvent(field, &a);
-         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, 0, 0, "\t");
-         QApplication::sendEvent(field, &tab);
+         const auto send = [field](QEvent::Type type, int key, Qt::KeyboardModifiers held, quint32 native,
+                                   const QString& text) {
+           QKeyEvent event(type, key, held, native, 0, 0, text);
+           QApplication::sendEvent(field, &event);
+         };
+         const auto enter = [&] { send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 36, "\r"); };
+         // X11 and Wayland key codes: 38 is evdev 30, the key A on a US
+         // layout; 23 is Tab (15); 50 is the left Shift (42).
+         send(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, "\t");
+         enter();
+         send(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, 38, QString(QChar(17)));
          EXPECT_EQ(toolkit->KeyName(30), "Q") << "the layout's name for the key";
+         EXPECT_EQ(toolkit->HeldModifiers(), 1) << "Ctrl was held";
          EXPECT_EQ(toolkit->GetText(ctl::kKeyField), "") << "the field never types";
+         enter();
+         send(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, "\t");
+         enter();
+         send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, "");
+         EXPECT_EQ(toolkit->HeldModifiers(), 0) << "a modifier key is not held with itself";
+         send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50, "");
        },
-       {{ctl::kKeyField, event::kKeyPressed, 30}, {ctl::kKeyField, event::kKeyPressed, 15}}},
+       {{ctl::kKeyField, event::kCaptureStarted, 0},
+        {ctl::kKeyField, event::kKeyPressed, 30},
+        {ctl::kKeyField, event::kCaptureEnded, 0},
+        {ctl::kKeyField, event::kCaptureStarted, 0},
+        {ctl::kKeyField, event::kKeyPressed, 15},
+        {ctl::kKeyField, event::kCaptureEnded, 0},
+        {ctl::kKeyField, event::kCaptureStarted, 0},
+        {ctl::kKeyField, event::kKeyPressed, 42},
+        {ctl::kKeyField, event::kCaptureEnded, 0}}},
       {"a key recording takes the keys from the window's controls and reports presses and releases once",
        ctl::kMacroPage,
        [this] {
@@ -372,7 +393,7 @@ TEST_F(FeatureWidgetsTest, UserActionsOnTheFeatureWidgetsDeliverTheirEventCodes)
          QApplication::sendEvent(list->viewport(), &menu);
        },
        {{ctl::kEventList, event::kContextMenu, 1}}},
-      {"a mouse button pressed on a key field focuses it and is reported by its bits",
+      {"a mouse button pressed on a key field starts a capture and is reported by its bits",
        ctl::kButtonsPage,
        [this] {
          auto* field = As<qt::KeyCaptureField>(ctl::kKeyField);

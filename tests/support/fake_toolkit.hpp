@@ -118,9 +118,11 @@ class FakeToolkit final : public ui::Toolkit {
   const std::vector<std::string>& OpenedLinks() const { return opened_links_; }
   void SetTrayAvailable(bool available) { tray_available_ = available; }
   // The user presses the key with this evdev code in a key field, whose
-  // keyboard layout names it `name`.
-  bool PressKey(ui::ControlRef field, int evdev_code, std::string name) {
+  // keyboard layout names it `name`, holding these modifiers (key
+  // combination bits).
+  bool PressKey(ui::ControlRef field, int evdev_code, std::string name, int modifiers = 0) {
     key_names_[evdev_code] = std::move(name);
+    held_modifiers_ = modifiers;
     return Deliver(field, ui::event::kKeyPressed, evdev_code);
   }
   // Key recordings: whether the desktop lets the program hear every key,
@@ -210,6 +212,7 @@ class FakeToolkit final : public ui::Toolkit {
     const auto found = key_names_.find(evdev_code);
     return found == key_names_.end() ? std::string() : found->second;
   }
+  int HeldModifiers() const override { return held_modifiers_; }
   bool StartKeyRecording(ui::ControlRef control) override {
     recording_ = control;
     return whole_desktop_recording_;
@@ -251,6 +254,7 @@ class FakeToolkit final : public ui::Toolkit {
   std::string tray_tooltip_;
   std::optional<int> exit_code_;
   std::map<int, std::string> key_names_;
+  int held_modifiers_ = 0;
   std::map<ui::WindowId, int> default_buttons_;
 
   ControlState& Mutable(ui::ControlRef control) { return controls_[control]; }

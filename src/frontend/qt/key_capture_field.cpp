@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "keys/evdev_keys.hpp"
+#include "keys/key_combination.hpp"
 #include "keys/mouse_buttons.hpp"
 
 namespace korvane::qt {
@@ -26,9 +28,48 @@ QString KeyCaptureField::LayoutKeyName(const QKeyEvent& event) {
   return QKeySequence(event.key()).toString(QKeySequence::NativeText);
 }
 
-// Tab and Backtab would move the focus on; here they are keys like others.
+namespace {
+
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The modifiers held with a key, as key combination bits; a modifier key's
+// own bit, which some platforms report with its press, is not one of them.
+int HeldBits(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  const int key = event.key();
+  int bits = 0;
+  if (held & Qt::ControlModifier && key != Qt::Key_Control) bits |= kCtrlBit;
+  if (held & Qt::ShiftModifier && key != Qt::Key_Shift) bits |= kShiftBit;
+  if (held & Qt::AltModifier && key != Qt::Key_Alt) bits |= kAltBit;
+  if (held & Qt::MetaModifier && key != Qt::Key_Meta && key != Qt::Key_Super_L && key != Qt::Key_Super_R) {
+    bits |= kWinBit;
+  }
+  return bits;
+}
+
+}  // namespace
+
+// During a capture Tab and Backtab are keys like others instead of moving
+// the focus on, and the window's shortcuts do not take the key.
 bool KeyCaptureField::event(QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  if (capturing_ && event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  if (capturing_ && event->type() == QEvent::KeyPress) {
     keyPressEvent(static_cast<QKeyEvent*>(event));
     return true;
   }
@@ -36,17 +77,60 @@ bool KeyCaptureField::event(QEvent* event) {
 }
 
 void KeyCaptureField::keyPressEvent(QKeyEvent* event) {
+  if (!capturing_) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      event->accept();
+      StartCapture();
+    } else {
+      // Escape and the rest go on to the dialog or window.
+      event->ignore();
+    }
+    return;
+  }
   event->accept();
   if (event->isAutoRepeat()) return;
   const int native = static_cast<int>(event->nativeScanCode());
   if (native <= 8) return;
-  emit KeyPressed(EvdevFromNativeKeyCode(native), LayoutKeyName(*event));
+  const bool modifier = IsModifierKey(event->key());
+  modifier_alone_ = modifier;
+  emit KeyPressed(EvdevFromNativeKeyCode(native), LayoutKeyName(*event), HeldBits(*event));
+  if (!modifier) EndCapture();
 }
 
-void KeyCaptureField::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void KeyCaptureField::keyReleaseEvent(QKeyEvent* event) {
+  if (!capturing_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat() && modifier_alone_ && IsModifierKey(event->key())) EndCapture();
+}
+
+void KeyCaptureField::StartCapture() {
+  if (capturing_) return;
+  capturing_ = true;
+  modifier_alone_ = false;
+  // The skin marks the field while it listens.
+  setProperty("capturing", true);
+  style()->unpolish(this);
+  style()->polish(this);
+  emit CaptureStarted();
+}
+
+void KeyCaptureField::EndCapture() {
+  if (!capturing_) return;
+  capturing_ = false;
+  modifier_alone_ = false;
+  setProperty("capturing", false);
+  style()->unpolish(this);
+  style()->polish(this);
+  emit CaptureEnded();
+}
 
 void KeyCaptureField::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
+  StartCapture();
   switch (event->button()) {
     case Qt::LeftButton:
       emit MouseButtonPressed(kLeftButtonBits);
@@ -68,14 +152,9 @@ void KeyCaptureField::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void KeyCaptureField::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  emit CaptureStarted();
-}
-
 void KeyCaptureField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  emit CaptureEnded();
+  EndCapture();
 }
 
 }  // namespace korvane::qt

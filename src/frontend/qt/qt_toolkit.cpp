@@ -138,10 +138,12 @@ void QtToolkit::Connect(ui::ControlRef control, QWidget* widget) {
                      [emit_event] { emit_event(ui::event::kCaptureStarted, 0); });
     QObject::connect(key_field, &KeyCaptureField::CaptureEnded,
                      [emit_event] { emit_event(ui::event::kCaptureEnded, 0); });
-    QObject::connect(key_field, &KeyCaptureField::KeyPressed, [this, emit_event](int evdev, const QString& name) {
-      key_names_[evdev] = name.toStdString();
-      emit_event(ui::event::kKeyPressed, evdev);
-    });
+    QObject::connect(key_field, &KeyCaptureField::KeyPressed,
+                     [this, emit_event](int evdev, const QString& name, int modifiers) {
+                       key_names_[evdev] = name.toStdString();
+                       held_modifiers_ = modifiers;
+                       emit_event(ui::event::kKeyPressed, evdev);
+                     });
     QObject::connect(key_field, &KeyCaptureField::MouseButtonPressed,
                      [emit_event](int bits) { emit_event(ui::event::kMouseButtonPressed, bits); });
   } else if (auto* palette = qobject_cast<PaletteWidget*>(widget)) {

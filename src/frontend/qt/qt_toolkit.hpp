@@ -115,6 +115,7 @@ class QtToolkit final : public ui::Toolkit {
   void SetDeviceVersion(ui::ControlRef list, int device_type, std::string_view version) override;
   void SetDeviceBattery(ui::ControlRef list, int device_type, int value_a, int value_b) override;
   std::string KeyName(int evdev_code) const override;
+  int HeldModifiers() const override { return held_modifiers_; }
   bool StartKeyRecording(ui::ControlRef control) override;
   void StopKeyRecording() override;
 
@@ -167,6 +168,7 @@ class QtToolkit final : public ui::Toolkit {
   QSystemTrayIcon* tray_ = nullptr;
   mutable int quiet_ = 0;
   std::map<int, std::string> key_names_;  // evdev code -> the layout's name, from the last press
+  int held_modifiers_ = 0;                // with the last key pressed in a key field
   std::unique_ptr<KeyRecorder> key_recorder_;
 
   QWidget* Window(ui::WindowId window) const;
