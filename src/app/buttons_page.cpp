@@ -22,18 +22,16 @@ namespace {
 struct Chooser {
   int control;
   int type;
-  int neutral_item;  // the item shown while the group is not the button's
 };
 
-// The function groups in page order with the item each shows while it is
-// not the current button's group.
+// The function groups in page order.
 constexpr std::array<Chooser, 6> kChoosers{{
-    {ui::ctl::kFunctionChooser1, kFunctionMouse, 0},
-    {ui::ctl::kFunctionChooser2, kFunctionMultimedia, 3},
-    {ui::ctl::kFunctionChooser3, kFunctionMacro, 0},
-    {ui::ctl::kFunctionChooser4, kFunctionDpi, 0},
-    {ui::ctl::kFunctionChooser5, kFunctionSpecial, 0},
-    {ui::ctl::kFunctionChooser6, kFunctionSystem, 2},
+    {ui::ctl::kFunctionChooser1, kFunctionMouse},
+    {ui::ctl::kFunctionChooser2, kFunctionMultimedia},
+    {ui::ctl::kFunctionChooser3, kFunctionMacro},
+    {ui::ctl::kFunctionChooser4, kFunctionDpi},
+    {ui::ctl::kFunctionChooser5, kFunctionSpecial},
+    {ui::ctl::kFunctionChooser6, kFunctionSystem},
 }};
 
 // The buttons that stand for the types without a chooser.
@@ -198,16 +196,22 @@ void ButtonsPage::ShowPanels(bool key_panel, bool repeat_panel) {
   ctx_.toolkit.SetVisible(ui::ctl::kRepeatPanel, repeat_panel);
 }
 
-// Every group shows its neutral item, unmarked; then the group of the
-// button's function (its stored row, else its default) is marked and shows
-// the function's item.
+// Every group shows nothing, unmarked; then the group of the button's
+// function (its stored row, else its default) is marked and shows the
+// function's item, so no chooser reads as a function the button does not
+// have. The primary button cannot be reassigned: its choices are disabled.
 void ButtonsPage::ShowFunction() {
   ShowPanels(false, false);
+  const bool reassignable = current_ != kPrimaryButton;
   for (const Chooser& chooser : kChoosers) {
     ctx_.toolkit.SetChecked(chooser.control, false);
-    ctx_.toolkit.SetSelection(chooser.control, chooser.neutral_item);
+    ctx_.toolkit.SetSelection(chooser.control, -1);
+    ctx_.toolkit.SetEnabled(chooser.control, reassignable);
   }
-  for (const auto& [button, type] : kTypeButtons) ctx_.toolkit.SetChecked(button, false);
+  for (const auto& [button, type] : kTypeButtons) {
+    ctx_.toolkit.SetChecked(button, false);
+    ctx_.toolkit.SetEnabled(button, reassignable);
+  }
   const auto view =
       std::find_if(views_.begin(), views_.end(), [this](const ButtonView& v) { return v.key_code == current_; });
   if (view == views_.end()) return;

@@ -101,6 +101,9 @@ TEST_F(ButtonsPageTest, ThePrimaryButtonKeepsItsFunction) {
     EXPECT_FALSE(toolkit.IsVisible(kRepeatPanel));
     EXPECT_EQ(toolkit.Items(kFunctionChooser1)[toolkit.Selection(kFunctionChooser1)].data, 1)
         << "the chooser shows the left click again";
+    for (const int choice : {kFunctionChooser1, kFunctionChooser3, kOpenKeyCapture, kAssignDisabled}) {
+      EXPECT_FALSE(toolkit.IsEnabled(choice)) << "control " << choice << " looks as if it could reassign";
+    }
   }
   Drain();
   EXPECT_FALSE(Stored(0));
@@ -155,6 +158,11 @@ TEST_F(ButtonsPageTest, KeyCaptureTakesThePhysicalKeyWithTheModifiersHeld) {
     EXPECT_EQ(Detail(2), c.description);
     EXPECT_FALSE(toolkit.IsVisible(kKeyPanel));
     EXPECT_TRUE(toolkit.IsChecked(kOpenKeyCapture));
+    for (const int chooser : {kFunctionChooser1, kFunctionChooser2, kFunctionChooser3, kFunctionChooser4,
+                              kFunctionChooser5, kFunctionChooser6}) {
+      EXPECT_EQ(toolkit.Selection(chooser), -1) << "chooser " << chooser << " shows a function the button lacks";
+      EXPECT_TRUE(toolkit.IsEnabled(chooser));
+    }
   }
 }
 
