@@ -183,6 +183,7 @@
   X(kNotYetOnMouse, 960,          "Status line: a change is not on the connected mouse yet; it is being sent again") \
   X(kAssignedMacroTooLong, 961,   "Message: an edit would give a macro a button plays more steps than the mouse stores") \
   X(kImportKeptValues, 962,       "Message after a profile import: the file's values left out, named after it") \
+  X(kNoMouseHint, 963,            "Home page: what to check while no mouse is found") \
   X(kCatalogUnreadable, 712,      "Message: the device list (config.xml) cannot be read") \
   X(kCatalogUnreadableTitle, 713, "Title of the message that the device list cannot be read") \
   X(kMouseInUse, 714,             "Message: another program holds the device lock past the wait") \

@@ -38,6 +38,7 @@ inline constexpr int kLogo = 34;
 inline constexpr int kDeviceList = 57;
 inline constexpr int kHomePicture = 58;
 inline constexpr int kHomeText = 59;
+inline constexpr int kHomeHint = 62;  // what to check while no mouse is found
 inline constexpr int kDeviceListPrevious = 60;
 inline constexpr int kDeviceListNext = 61;
 

@@ -124,6 +124,7 @@ const std::vector<TextBinding>& MainWindowTexts() {
       {ctl::kQuestions, text_id::kQuestions},
       // Home page: what it shows while no mouse is there.
       {ctl::kHomeText, text_id::kNoMouse},
+      {ctl::kHomeHint, text_id::kNoMouseHint},
   };
   return bindings;
 }

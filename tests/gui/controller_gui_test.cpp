@@ -56,6 +56,8 @@ TEST_F(ControllerGuiTest, ShowsTheVirtualMouseOnlineAndOpensItsPages) {
   bus.Unlink(ids.back());
   ASSERT_TRUE(WaitFor([&] { return !toolkit->IsVisible(ctl::kTabStrip); }));
   EXPECT_EQ(toolkit->GetText(ctl::kConnectionState), context->Language().GetText(50));
+  EXPECT_TRUE(toolkit->IsVisible(ctl::kHomeHint));
+  EXPECT_EQ(toolkit->GetText(ctl::kHomeHint), context->Language().GetText(963)) << "what to check";
   Capture("controller_mouse_unlinked");
 
   ASSERT_TRUE(controller->OnControlEvent(ctl::kSettings, 2, 0));

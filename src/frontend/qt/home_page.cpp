@@ -56,6 +56,12 @@ QWidget* BuildHomePage(ControlBuilder& build, QWidget* parent) {
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   empty_layout->addWidget(text);
+  QLabel* hint = build.Text(kHomeHint, empty, "emptyHint");
+  hint->setAlignment(Qt::AlignCenter);
+  hint->setWordWrap(true);
+  // The rule's file name and the command can be copied from the window.
+  hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  empty_layout->addWidget(hint);
   empty->setMinimumHeight(90);
   column->addWidget(empty);
   column->addStretch(1);
