@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -205,6 +208,31 @@ TEST_F(ControllerGuiTest, MacroPageRecordsAndEditsEvents) {
   EXPECT_TRUE(toolkit->IsVisible(ctl::kEventKeyField));
   Capture("macro_editor");
   CaptureOver("macro_step_editor", [&] { controller->OnWindowMessage(ui::msg::kInsertMenuCommand, 101, 0); });
+}
+
+// The skin is the program's: a file dialog keeps the desktop's look instead
+// of taking the skin's pale text without its dark backgrounds. Its name
+// field is drawn in the desktop's colours, not the skin's field colour, and
+// the dialog stands above the main window without being its child.
+TEST_F(ControllerGuiTest, FileDialogsKeepTheDesktopsLook) {
+  Start(sim::Preset::kWired, "korvane_arc_8k");
+  OpenDevicePages();
+  const QColor skin_field("#1c2028");
+  bool seen = false;
+  CaptureOver("export_dialog", [&] {
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->parentWidget(), nullptr);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      const QImage field = name->grab().toImage();
+      EXPECT_NE(field.pixelColor(field.width() - 3, field.height() / 2), skin_field);
+      seen = true;
+    });
+    EXPECT_EQ(toolkit->SaveFileDialog("Export", "macro.xml", {{"XML files", "*.xml"}}), std::nullopt);
+  });
+  EXPECT_TRUE(seen);
 }
 
 // Where files come in and go out: the macro list's menu and the profile

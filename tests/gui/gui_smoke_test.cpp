@@ -221,7 +221,6 @@ TEST_F(GuiSmokeTest, MissingSkinImagesLeaveStyledWidgets) {
   bare.ShowWindow(ui::WindowId::kMain, ui::WindowState::kNormal);
   EXPECT_EQ(bare.GetText(ctl::kClose), "✕") << "a glyph stands in for the close image";
   Capture(bare.MainWindow(), "tab_1_without_images");
-  qApp->setStyleSheet(toolkit->GetSkin().StyleSheet());
 }
 
 TEST_F(GuiSmokeTest, SettingsPageAndLanguageSwitchThroughTheList) {

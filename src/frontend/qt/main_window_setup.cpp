@@ -11,9 +11,11 @@ namespace korvane::qt {
 TextLookup TextLookupOf(const AppContext& context) { return context.Language().Lookup(); }
 
 void SetUpFirstView(QApplication& app, QtToolkit& toolkit, const AppContext& context) {
-  app.setStyleSheet(toolkit.GetSkin().StyleSheet());
   app.setWindowIcon(toolkit.GetSkin().AppIcon());
   toolkit.BuildMainWindow(context.Caption());
+  // The skin styles the program's own windows (the main window and the
+  // windows it parents), not the desktop's dialogs.
+  toolkit.MainWindow()->setStyleSheet(toolkit.GetSkin().StyleSheet());
   ui::AddMainTabs(toolkit, toolkit.Text());
   ui::ApplyMainWindowTexts(toolkit, toolkit.Text());
   toolkit.SetWindowTitle(ui::WindowId::kMain, context.Caption());

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "frontend/qt/accessible_widgets.hpp"
 #include "frontend/qt/button_list_widget.hpp"
@@ -50,7 +51,24 @@ QString FilterText(const std::vector<ui::FileFilter>& filters) {
   return parts.join(";;");
 }
 
-std::optional<std::string> Chosen(const QString& path) {
+// A file dialog in the desktop's own look: the desktop's dialog (through
+// the XDG portal where the platform offers one) or Qt's, never styled by the
+// skin, which belongs to the program's windows and would reach a dialog
+// they parent. Modal for the whole program and kept above the main window.
+std::optional<std::string> RunFileDialog(QWidget* main_window, QFileDialog::AcceptMode mode, std::string_view title,
+                                         std::string_view suggested_name, const QString& filters) {
+  QFileDialog dialog(nullptr, ToQ(title), QString(), filters);
+  dialog.setObjectName("fileDialog");
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!suggested_name.empty()) dialog.selectFile(ToQ(suggested_name));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.winId();
+  if (main_window != nullptr && main_window->windowHandle() != nullptr && dialog.windowHandle() != nullptr) {
+    dialog.windowHandle()->setTransientParent(main_window->windowHandle());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().constFirst();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -353,12 +371,12 @@ void QtToolkit::ShowMenu(const std::vector<ui::MenuItem>& items) {
 
 std::optional<std::string> QtToolkit::OpenFileDialog(std::string_view title,
                                                      const std::vector<ui::FileFilter>& filters) {
-  return Chosen(QFileDialog::getOpenFileName(MainWindow(), ToQ(title), QString(), FilterText(filters)));
+  return RunFileDialog(MainWindow(), QFileDialog::AcceptOpen, title, {}, FilterText(filters));
 }
 
 std::optional<std::string> QtToolkit::SaveFileDialog(std::string_view title, std::string_view suggested_name,
                                                      const std::vector<ui::FileFilter>& filters) {
-  return Chosen(QFileDialog::getSaveFileName(MainWindow(), ToQ(title), ToQ(suggested_name), FilterText(filters)));
+  return RunFileDialog(MainWindow(), QFileDialog::AcceptSave, title, suggested_name, FilterText(filters));
 }
 
 void QtToolkit::OpenLink(std::string_view url) {
