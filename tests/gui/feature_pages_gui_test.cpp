@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <chrono>
 #include <map>
@@ -127,6 +129,14 @@ class FeaturePagesGuiTest : public test::GuiTest {
       if (tabs[i].data == tab) toolkit->SetSelection(ctl::kTabStrip, i);
     }
     Settle();
+  }
+
+  // How far the page's scroll area lets it scroll sideways.
+  int SidewaysScroll(int page_id) const {
+    for (QWidget* widget = toolkit->Widget(page_id); widget != nullptr; widget = widget->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(widget)) return area->horizontalScrollBar()->maximum();
+    }
+    return 0;
   }
 
   // Shown controls that leave the page or are smaller than they need.
@@ -309,16 +319,19 @@ TEST_F(FeaturePagesGuiTest, LitMouseRestsWhileItIsNotOnScreen) {
   EXPECT_TRUE(animating());
 }
 
-TEST_F(FeaturePagesGuiTest, BothPagesFitInEveryLanguage) {
+TEST_F(FeaturePagesGuiTest, EveryDevicePageFitsInEveryLanguage) {
   for (const OfferedLanguage& language : context->Language().OfferedLanguages()) {
     SCOPED_TRACE(language.lcid);
     context->Language().SwitchLanguage(language.lcid);
     ui::ApplyMainWindowTexts(*toolkit, toolkit->Text());
     for (const auto& [tab, page, first, last] :
-         {std::tuple{ctl::tab::kPerformance, ctl::kPerformancePage, ctl::kDpiTitle, ctl::kSystemMouseSettings},
+         {std::tuple{ctl::tab::kButtons, ctl::kButtonsPage, ctl::kButtonListTitle, ctl::kRepeatPanelTitle},
+          std::tuple{ctl::tab::kPerformance, ctl::kPerformancePage, ctl::kDpiTitle, ctl::kSystemMouseSettings},
+          std::tuple{ctl::tab::kMacros, ctl::kMacroPage, ctl::kMacroListTitle, ctl::kEventEditorTitle},
           std::tuple{ctl::tab::kLighting, ctl::kLightingPage, ctl::kLightTitle, ctl::kColourSection}}) {
       ShowTab(tab);
       EXPECT_EQ(Misplaced(page, IdsBetween(first, last)), "");
+      EXPECT_EQ(SidewaysScroll(page), 0) << "page " << page << " scrolls sideways";
       if (language.lcid == 1049) Capture(QString("page_%1_1049").arg(page));
     }
   }

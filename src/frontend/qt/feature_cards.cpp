@@ -46,11 +46,15 @@ void PlaceThreeCards(QFrame* page, QFrame* left, int left_width, QFrame* middle,
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(24, 14, 24, 14);
   row->setSpacing(16);
-  left->setFixedWidth(left_width);
-  right->setFixedWidth(right_width);
-  row->addWidget(left);
-  row->addWidget(middle, 1);
-  row->addWidget(right);
+  // The side cards are as wide as given where the window has room; on a
+  // narrow window all three give up space in proportion, down to what their
+  // contents need, so the page never scrolls sideways.
+  constexpr int kMiddleShare = 500;
+  left->setMaximumWidth(left_width);
+  right->setMaximumWidth(right_width);
+  row->addWidget(left, left_width);
+  row->addWidget(middle, kMiddleShare);
+  row->addWidget(right, right_width);
 }
 
 QPushButton* ResetButton(ControlBuilder& build, int id, QWidget* parent) {

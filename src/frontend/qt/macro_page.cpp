@@ -65,29 +65,32 @@ QFrame* EventListCard(ControlBuilder& build, QWidget* parent) {
   list->setProperty("contextMenu", true);
   column->addWidget(list, 1);
 
+  // The list's edits in a row under it, the recording across the card's
+  // width below them, so a narrow window keeps every command whole.
   QHBoxLayout* commands = ButtonRow();
-  QPushButton* record = build.Button(kRecord, card, "primary", "icon/icon_rec.png");
-  record->setIconSize(QSize(18, 18));
-  commands->addWidget(record);
   commands->addStretch(1);
   for (const int id : {kEventInsert, kEventDelete, kEventClear}) {
     commands->addWidget(build.Button(id, card, "secondary"));
   }
   column->addLayout(commands);
+  QPushButton* record = build.Button(kRecord, card, "primary", "icon/icon_rec.png");
+  record->setIconSize(QSize(18, 18));
+  column->addWidget(record);
   return card;
 }
 
-// A group of three choices under its title, the third with its number field.
+// A group of three choices under its title, the third with its number field
+// on a line of its own under it, so a long choice in any language leaves the
+// field whole.
 void ChoiceGroup(ControlBuilder& build, QFrame* card, QVBoxLayout* column, int title, const std::array<int, 3>& radios,
                  const QString& group, int field, int unit) {
+  constexpr int kUnderTheChoiceText = 28;
   column->addWidget(build.Text(title, card, "cardTitle"));
   for (const int radio : radios) {
-    if (radio != radios.back()) {
-      column->addWidget(build.Radio(radio, card, group));
-      continue;
-    }
+    column->addWidget(build.Radio(radio, card, group));
+    if (radio != radios.back()) continue;
     QHBoxLayout* row = ButtonRow();
-    row->addWidget(build.Radio(radio, card, group));
+    row->addSpacing(kUnderTheChoiceText);
     QLineEdit* number = build.NumberField(field, card, 5);
     number->setFixedWidth(72);
     number->setAlignment(Qt::AlignCenter);

@@ -29,7 +29,7 @@ class MousePictureWidget final : public QWidget {
   QPointF SpotAt(int index) const;
 
   QSize sizeHint() const override { return kPictureSize / 1.2; }
-  QSize minimumSizeHint() const override { return kPictureSize / 2; }
+  QSize minimumSizeHint() const override { return kPictureSize / 2.5; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
 
