@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -236,6 +237,23 @@ TEST_F(ControllerGuiTest, FileDialogsKeepTheDesktopsLook) {
     EXPECT_EQ(toolkit->SaveFileDialog("Export", "macro.xml", {{"XML files", "*.xml"}}), std::nullopt);
   });
   EXPECT_TRUE(seen);
+}
+
+// A macro renamed in place: the name box has the room its text needs.
+TEST_F(ControllerGuiTest, TheMacroListsRenameBoxIsWhole) {
+  Start(sim::Preset::kWired, "korvane_arc_8k");
+  OpenDevicePages();
+  ASSERT_TRUE(controller->OnControlEvent(ctl::kTabStrip, 2, TabIndex(ctl::tab::kMacros)));
+  ASSERT_TRUE(controller->OnControlEvent(ctl::kMacroCreate, 2, 0));
+  auto* list = qobject_cast<QListWidget*>(toolkit->Widget(ctl::kMacroList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), 0);
+  list->editItem(list->item(0));
+  test::Settle();
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_GE(editor->height(), editor->minimumSizeHint().height()) << "the rename box is squashed";
+  Capture("macro_rename");
 }
 
 // Where files come in and go out: the macro list's menu and the profile

@@ -55,7 +55,7 @@ class ProfilePopupGuiTest : public test::GuiTest {
 
   // The open name field, if any.
   QLineEdit* Editor() const {
-    for (QLineEdit* editor : List()->findChildren<QLineEdit*>("profileNameEditor")) {
+    for (QLineEdit* editor : List()->findChildren<QLineEdit*>("nameEditor")) {
       if (editor->isVisible()) return editor;
     }
     return nullptr;

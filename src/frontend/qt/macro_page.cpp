@@ -15,6 +15,7 @@
 #include "frontend/qt/feature_cards.hpp"
 #include "frontend/qt/key_capture_field.hpp"
 #include "frontend/qt/pages.hpp"
+#include "frontend/qt/row_name_delegate.hpp"
 #include "ui/control_ids.hpp"
 
 namespace korvane::qt {
@@ -36,6 +37,7 @@ QFrame* MacroListCard(ControlBuilder& build, QWidget* parent) {
   auto* list = build.Add(kMacroList, new QListWidget(card));
   list->setProperty("editable", true);
   list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  list->setItemDelegate(new RowNameDelegate(list));
   column->addWidget(list, 1);
   column->addWidget(build.Button(kMacroCreate, card, "secondary"));
   column->addWidget(build.Button(kMacroDelete, card, "secondary"));

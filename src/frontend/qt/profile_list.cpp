@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <utility>
 
 #include "frontend/qt/painted_colours.hpp"
+#include "frontend/qt/row_name_delegate.hpp"
 
 namespace korvane::qt {
 
@@ -16,23 +16,6 @@ namespace {
 
 constexpr int kPencilWidth = 30;
 constexpr int kPencilSize = 14;
-
-// The name field covers the whole row, pencil included, so a long name
-// shows as much as the pop-up's width allows.
-class NameDelegate final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    editor->setObjectName("profileNameEditor");
-    return editor;
-  }
-
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    editor->setGeometry(option.rect);
-  }
-};
 
 void PaintPencil(QPainter& painter, const QRect& area, const QColor& colour) {
   QPainterPath pencil;
@@ -57,7 +40,8 @@ void PaintPencil(QPainter& painter, const QRect& area, const QColor& colour) {
 
 ProfileList::ProfileList(std::function<QString()> pencil_tip, QWidget* parent)
     : QListWidget(parent), pencil_tip_(std::move(pencil_tip)) {
-  setItemDelegate(new NameDelegate(this));
+  // The name field covers the pencil too.
+  setItemDelegate(new RowNameDelegate(this));
   setMouseTracking(true);
 }
 
