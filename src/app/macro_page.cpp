@@ -53,10 +53,11 @@ constexpr const char* kRecordIcon = "icon/icon_rec.png";
 constexpr const char* kStopIcon = "icon/icon_stop_rec.png";
 
 // Controls that change the macro or its events; disabled while recording.
-constexpr std::array kEditingControls{kMacroList,     kMacroCreate,   kMacroDelete,     kEventList,     kEventInsert,
-                                      kEventDelete,   kEventClear,    kDelayNone,       kDelayRecorded, kDelayFixed,
-                                      kDelayField,    kPlayWhileHeld, kPlayToggle,      kPlayTimes,     kPlayTimesField,
-                                      kEventKeyField, kEventAction,   kEventDelayField, kEventUp,       kEventDown};
+constexpr std::array kEditingControls{kMacroList,     kMacroCreate,    kMacroDelete,   kMacroImport,   kMacroExport,
+                                      kEventList,     kEventInsert,    kEventDelete,   kEventClear,    kDelayNone,
+                                      kDelayRecorded, kDelayFixed,     kDelayField,    kPlayWhileHeld, kPlayToggle,
+                                      kPlayTimes,     kPlayTimesField, kEventKeyField, kEventAction,   kEventDelayField,
+                                      kEventUp,       kEventDown};
 
 int CheckedChoice(const ui::Toolkit& toolkit, const std::array<int, 3>& radios) {
   for (std::size_t i = 0; i < radios.size(); ++i) {
@@ -99,6 +100,8 @@ void MacroPage::Route() {
   });
   ctx_.main.RouteTo(kMacroCreate, on_click([this](std::int64_t) { CreateMacro(); }));
   ctx_.main.RouteTo(kMacroDelete, on_click([this](std::int64_t) { DeleteMacro(); }));
+  ctx_.main.RouteTo(kMacroImport, on_click([this](std::int64_t) { MacroFileCommand(command::kImportMacro); }));
+  ctx_.main.RouteTo(kMacroExport, on_click([this](std::int64_t) { OpenExportMenu(); }));
   for (int i = 0; i < static_cast<int>(kDelayChoices.size()); ++i) {
     ctx_.main.RouteTo(kDelayChoices[static_cast<std::size_t>(i)],
                       on_click([this, i](std::int64_t) { ChooseDelay(i); }));
@@ -243,19 +246,28 @@ void MacroPage::RenameMacro(int index) {
 
 // --- macro files -------------------------------------------------------------------
 
+ui::MenuItem MacroPage::FileMenuItem(int text, int command) const {
+  return ui::MenuItem{ctx_.text(text), ui::msg::kMacroFileCommand, command, 0};
+}
+
 void MacroPage::OpenMacroMenu(int index) {
   if (Recording()) return;
   if (index >= 0 && index != ctx_.toolkit.Selection(kMacroList)) SelectMacro(index);
-  const auto item = [this](int text, int command) {
-    return ui::MenuItem{ctx_.text(text), ui::msg::kMacroFileCommand, command, 0};
-  };
-  std::vector<ui::MenuItem> menu{item(text_id::kImport, command::kImportMacro)};
+  std::vector<ui::MenuItem> menu{FileMenuItem(text_id::kImport, command::kImportMacro)};
   if (selected_ > 0) {
-    menu.push_back(item(text_id::kExport, command::kExportMacro));
-    menu.push_back(item(text_id::kImportAllMacros, command::kImportMacros));
-    menu.push_back(item(text_id::kExportAllMacros, command::kExportMacros));
+    menu.push_back(FileMenuItem(text_id::kExport, command::kExportMacro));
+    menu.push_back(FileMenuItem(text_id::kImportAllMacros, command::kImportMacros));
+    menu.push_back(FileMenuItem(text_id::kExportAllMacros, command::kExportMacros));
   }
   ctx_.toolkit.ShowMenu(menu);
+}
+
+// The export button offers the selected macro or all of them; with no
+// macro there is nothing to export.
+void MacroPage::OpenExportMenu() {
+  if (Recording() || selected_ <= 0) return;
+  ctx_.toolkit.ShowMenu({FileMenuItem(text_id::kExport, command::kExportMacro),
+                         FileMenuItem(text_id::kExportAllMacros, command::kExportMacros)});
 }
 
 // Either import reads both layouts, off the UI thread; the imported macros
@@ -579,7 +591,7 @@ void MacroPage::RecordKey(int event, std::int64_t evdev_code) {
 void MacroPage::EnableEditing(bool enabled) {
   const bool editing = enabled && !Recording();
   for (const int control : kEditingControls) {
-    const bool always = control == kMacroList || control == kMacroCreate;
+    const bool always = control == kMacroList || control == kMacroCreate || control == kMacroImport;
     ctx_.toolkit.SetEnabled(control, editing && (always || selected_ > 0));
   }
   const MacroOptionChoices choices = PageChoices();

@@ -13,6 +13,7 @@
 #include "macros/macro_recorder.hpp"
 #include "macros/macro_store.hpp"
 #include "store/records.hpp"
+#include "ui/toolkit.hpp"
 
 namespace korvane {
 
@@ -60,7 +61,9 @@ class MacroPage final {
   bool MacroSelectedOrTell();
 
   // Macro files, from the macro list's menu.
+  ui::MenuItem FileMenuItem(int text, int command) const;
   void OpenMacroMenu(int index);
+  void OpenExportMenu();
   void MacroFileCommand(int command);
   void ImportInBackground(std::string file);
   void ImportFinished(const MacroImport& imported);

@@ -68,9 +68,9 @@ void DeviceMainDlg::BuildRoutes() {
        kSensorOption2, kSensorOption3, kMoveWakeup, kMoveLightOff, kSleepTime, kSystemMouseSettings},
       Codes::kClickOnly);
   RouteFeature({kDpiLevels, kDpiSlider, kResponseTime}, Codes::kEvery);
-  RouteFeature({kMacroCreate, kMacroDelete, kEventInsert, kEventDelete, kEventClear, kDelayNone, kDelayRecorded,
-                kDelayFixed, kDelayField, kPlayWhileHeld, kPlayToggle, kPlayTimes, kPlayTimesField, kEventAction,
-                kEventDelayField, kEventUp, kEventDown},
+  RouteFeature({kMacroCreate, kMacroDelete, kMacroImport, kMacroExport, kEventInsert, kEventDelete, kEventClear,
+                kDelayNone, kDelayRecorded, kDelayFixed, kDelayField, kPlayWhileHeld, kPlayToggle, kPlayTimes,
+                kPlayTimesField, kEventAction, kEventDelayField, kEventUp, kEventDown},
                Codes::kClickOnly);
   // The list's rename and context menu, the recording's keys, the key field's capture.
   RouteFeature({kMacroList, kEventList, kRecord, kEventKeyField}, Codes::kEvery);

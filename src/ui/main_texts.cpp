@@ -70,6 +70,8 @@ const std::vector<TextBinding>& MainWindowTexts() {
       // Macro page.
       {ctl::kMacroCreate, text_id::kMacroCreate},
       {ctl::kMacroDelete, text_id::kMacroDelete},
+      {ctl::kMacroImport, text_id::kImport},
+      {ctl::kMacroExport, text_id::kExport},
       {ctl::kEventInsert, text_id::kEventInsert},
       {ctl::kEventDelete, text_id::kEventDelete},
       {ctl::kEventClear, text_id::kEventClear},

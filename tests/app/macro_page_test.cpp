@@ -31,7 +31,7 @@ class MacroPageTest : public ControllerTest {
     for (const int radio : {kDelayNone, kDelayRecorded, kDelayFixed}) toolkit.AddControl(radio, "delay");
     for (const int radio : {kPlayWhileHeld, kPlayToggle, kPlayTimes}) toolkit.AddControl(radio, "play");
     for (const int control : {kDelayField, kPlayTimesField, kEventEditor, kEventKeyField, kEventDelayField,
-                              kEventAction, kEventKind, kRecordNotice, kEncodedEvents}) {
+                              kEventAction, kEventKind, kRecordNotice, kEncodedEvents, kMacroImport, kMacroExport}) {
       toolkit.AddControl(control);
     }
     Connect("korvane_arc_8k");
@@ -330,6 +330,17 @@ TEST_F(MacroPageTest, TheListsMenuExportsAndImportsMacroFiles) {
   ASSERT_TRUE(PumpUntil([&] { return !ShownMessage().empty(); }));
   EXPECT_EQ(ShownMessage(), Text(text_id::kImportFailed) + "\n\nno such file");
   EXPECT_EQ(Texts(kMacroList).size(), 2u) << "an unreadable file imports nothing";
+
+  // The buttons under the list do what the menu does.
+  const std::string all = (home / "all.xml").string();
+  ASSERT_TRUE(toolkit.Click(kMacroExport));
+  ASSERT_EQ(toolkit.LastMenu().size(), 2u) << "export the macro or all of them";
+  toolkit.ScriptFileDialog(all);
+  ChooseMenu(text_id::kExportAllMacros);
+  ASSERT_TRUE(std::filesystem::exists(all));
+  toolkit.ScriptFileDialog(all);
+  ASSERT_TRUE(toolkit.Click(kMacroImport));
+  ASSERT_TRUE(PumpUntil([&] { return Texts(kMacroList).size() == 4; }));
 }
 
 // An import reads and stores on a thread of its own, so the window keeps

@@ -30,7 +30,8 @@ QHBoxLayout* ButtonRow() {
   return row;
 }
 
-// The macros, renamed in place, with the new and delete buttons under them.
+// The macros, renamed in place, with the new and delete buttons under them
+// and the import and export buttons under those.
 QFrame* MacroListCard(ControlBuilder& build, QWidget* parent) {
   QFrame* card = NewCard(parent);
   QVBoxLayout* column = FillCard(build, card, {.title = kMacroListTitle});
@@ -41,6 +42,7 @@ QFrame* MacroListCard(ControlBuilder& build, QWidget* parent) {
   column->addWidget(list, 1);
   column->addWidget(build.Button(kMacroCreate, card, "secondary"));
   column->addWidget(build.Button(kMacroDelete, card, "secondary"));
+  for (const int id : {kMacroImport, kMacroExport}) column->addWidget(build.Button(id, card, "secondary"));
   return card;
 }
 
