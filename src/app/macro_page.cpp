@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/export_outcome.hpp"
 #include "common/text.hpp"
 #include "common/text_ids.hpp"
 #include "files/macro_files.hpp"
@@ -285,10 +286,10 @@ void MacroPage::MacroFileCommand(int command) {
   } else if (command == command::kExportMacro && has_macro) {
     const std::string shown = DisplayedMacroName(macros_[static_cast<std::size_t>(index)].name, ctx_.text);
     const auto file = ctx_.toolkit.SaveFileDialog(ctx_.text(text_id::kExport), shown + ".xml", filters);
-    if (file) ExportMacroA(ctx_.store, selected_, shown, *file);
+    if (file) TellExportOutcome(ctx_, text_id::kExport, ExportMacroA(ctx_.store, selected_, shown, *file), *file);
   } else if (command == command::kExportMacros && has_macro) {
     const auto file = ctx_.toolkit.SaveFileDialog(ctx_.text(text_id::kExportAllMacros), "macros.xml", filters);
-    if (file) ExportMacrosB(ctx_.store, *file);
+    if (file) TellExportOutcome(ctx_, text_id::kExportAllMacros, ExportMacrosB(ctx_.store, *file), *file);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_outcome.hpp"
 #include "buttons/button_functions.hpp"
 #include "common/text.hpp"
 #include "common/text_ids.hpp"
@@ -34,17 +35,28 @@ ProfileFiles::ProfileFiles(PageContext context) : ctx_(std::move(context)) {
   });
 }
 
+// The file replaces the current profile's settings only once the user said
+// so; a file that cannot be imported changes nothing and says why.
 void ProfileFiles::Import() {
   const auto file = ctx_.toolkit.OpenFileDialog(ctx_.text(text_id::kImport), {{"MouseKey", "*.xml"}});
   if (!file) return;
+  const std::string title = ctx_.text(text_id::kImport);
+  if (ui::ShowMessageBox(ctx_.toolkit, ctx_.text, title, ctx_.text(text_id::kProfileImportQuestion),
+                         ui::kMessageOkCancel) != ui::kResultConfirm) {
+    return;
+  }
   const int profile = ctx_.state.current_profile;
   const ProfileImport import =
       ImportProfileFile(ctx_.store, profile, *file, CurrentProfileRules(ctx_.model.Get(), ctx_.state, HeldToPageRules));
-  if (!import.problem.empty()) return;
+  if (!import.problem.empty()) {
+    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, title,
+                       ctx_.text(text_id::kProfileImportFailed) + "\n\n" + import.problem, ui::kMessageOk);
+    return;
+  }
   ctx_.hooks.Refresh(kProfilePage);
   ctx_.queue.Push(kTaskWriteProfile);
   if (!import.left_out.empty()) {
-    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, ctx_.text(text_id::kImport),
+    ui::ShowMessageBox(ctx_.toolkit, ctx_.text, title,
                        ctx_.text(text_id::kImportKeptValues) + " " + JoinedText(import.left_out, ", "), ui::kMessageOk);
   }
 }
@@ -54,7 +66,10 @@ void ProfileFiles::Export() {
   GetProfileName(ctx_.store, ctx_.state.current_profile, stored);
   const std::string shown = ui::DisplayedProfileName(stored, ctx_.text(text_id::kProfile));
   const auto file = ctx_.toolkit.SaveFileDialog(ctx_.text(text_id::kExport), shown + ".xml", {{"Profile", "*.xml"}});
-  if (file) ExportProfile(ctx_.store, ctx_.state.current_profile, shown, *file);
+  if (file) {
+    TellExportOutcome(ctx_, text_id::kExport, ExportProfile(ctx_.store, ctx_.state.current_profile, shown, *file),
+                      *file);
+  }
 }
 
 }  // namespace korvane

@@ -184,6 +184,10 @@
   X(kAssignedMacroTooLong, 961,   "Message: an edit would give a macro a button plays more steps than the mouse stores") \
   X(kImportKeptValues, 962,       "Message after a profile import: the file's values left out, named after it") \
   X(kNoMouseHint, 963,            "Home page: what to check while no mouse is found") \
+  X(kProfileImportQuestion, 964, "Question before a profile file replaces the current profile's settings") \
+  X(kProfileImportFailed, 965,   "Message: the profile file could not be imported (its cause follows)") \
+  X(kFileNotSaved, 966,           "Message: an exported file could not be written (its path follows)") \
+  X(kFileSavedTo, 967,            "Message after an export: where the file was saved (before its path)") \
   X(kCatalogUnreadable, 712,      "Message: the device list (config.xml) cannot be read") \
   X(kCatalogUnreadableTitle, 713, "Title of the message that the device list cannot be read") \
   X(kMouseInUse, 714,             "Message: another program holds the device lock past the wait") \

@@ -327,8 +327,8 @@ TEST_F(MacroPageTest, TheListsMenuExportsAndImportsMacroFiles) {
   ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
   toolkit.ScriptFileDialog((home / "missing.xml").string());
   ChooseMenu(text_id::kImportAllMacros);
-  ASSERT_TRUE(PumpUntil([&] { return !ShownMessage().empty(); }));
-  EXPECT_EQ(ShownMessage(), Text(text_id::kImportFailed) + "\n\nno such file");
+  const std::string failed = Text(text_id::kImportFailed) + "\n\nno such file";
+  EXPECT_TRUE(PumpUntil([&] { return ShownMessage() == failed; })) << ShownMessage();
   EXPECT_EQ(Texts(kMacroList).size(), 2u) << "an unreadable file imports nothing";
 
   // The buttons under the list do what the menu does.
@@ -338,6 +338,7 @@ TEST_F(MacroPageTest, TheListsMenuExportsAndImportsMacroFiles) {
   toolkit.ScriptFileDialog(all);
   ChooseMenu(text_id::kExportAllMacros);
   ASSERT_TRUE(std::filesystem::exists(all));
+  EXPECT_EQ(ShownMessage(), Text(text_id::kFileSavedTo) + " " + all);
   toolkit.ScriptFileDialog(all);
   ASSERT_TRUE(toolkit.Click(kMacroImport));
   ASSERT_TRUE(PumpUntil([&] { return Texts(kMacroList).size() == 4; }));
@@ -373,9 +374,9 @@ TEST_F(MacroPageTest, ImportsRunBesideTheWindowAndAFileOverABoundIsTold) {
   ASSERT_TRUE(toolkit.Deliver(kMacroList, ui::event::kContextMenu, 0));
   toolkit.ScriptFileDialog(refused.string());
   ChooseMenu(text_id::kImportAllMacros);
-  ASSERT_TRUE(PumpUntil([&] { return !ShownMessage().empty(); }));
+  const std::string told = FillNumbers(Text(text_id::kImportTooManyEvents), {2, 201, 200}) + "\n\nBurst";
+  EXPECT_TRUE(PumpUntil([&] { return ShownMessage() == told; })) << ShownMessage();
   EXPECT_EQ(ShownTitle(), Text(text_id::kImport));
-  EXPECT_EQ(ShownMessage(), FillNumbers(Text(text_id::kImportTooManyEvents), {2, 201, 200}) + "\n\nBurst");
   std::vector<MacroHeader> stored;
   LoadMacroRows(controller->Store(), stored);
   EXPECT_EQ(stored.size(), 2u) << "nothing of the refused file is stored";
