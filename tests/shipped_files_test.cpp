@@ -66,6 +66,29 @@ TEST(ShippedFiles, CatalogIsCleanAndCoversTheRequiredModels) {
   EXPECT_TRUE(type_above_200);
 }
 
+// An image the catalog or a definition names, as the skin finds it: the file
+// itself or an SVG of the same name.
+bool SkinHasImage(const std::filesystem::path& name) {
+  const std::filesystem::path file = kData / "skins" / "default" / name;
+  return std::filesystem::exists(file) ||
+         std::filesystem::exists(std::filesystem::path(file).replace_extension(".svg"));
+}
+
+// Each model card and each buttons page shows the model's own drawing.
+TEST(ShippedFiles, EveryPictureTheModelsNameIsShippedAndTheirOwn) {
+  std::set<std::string> cards;
+  std::set<std::string> pictures;
+  for (const CatalogEntry& entry : ShippedCatalog().models) {
+    EXPECT_TRUE(SkinHasImage(entry.image)) << entry.device_attr << " card picture " << entry.image;
+    EXPECT_TRUE(cards.insert(entry.image).second) << entry.device_attr << " shares its card picture";
+    DeviceModel model;
+    LoadReport report;
+    ASSERT_TRUE(ReadModelDefinition(ModelFilePath(kData, entry.device_attr), model, report)) << Describe(report);
+    EXPECT_TRUE(SkinHasImage(model.picture)) << entry.device_attr << " picture " << model.picture;
+    EXPECT_TRUE(pictures.insert(model.picture).second) << entry.device_attr << " shares its picture";
+  }
+}
+
 TEST(ShippedFiles, EveryModelDefinitionIsCleanAndNamesKnownTexts) {
   const std::set<int> ids = UsedTextIds();
   bool one_without_lighting = false;

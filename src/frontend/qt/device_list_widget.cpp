@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "common/text_ids.hpp"
 #include "frontend/qt/accessible_widgets.hpp"
@@ -41,8 +40,7 @@ class DeviceCard final : public QFrame, public SelfNamed {
     picture_->setObjectName("devicePicture");
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setFixedHeight(150);
-    const QString image = QString::fromStdString(item.image);
-    QPixmap pixmap(std::filesystem::path(item.image).is_absolute() ? image : skin.ImagePath(image));
+    QPixmap pixmap(skin.ImagePath(QString::fromStdString(item.image)));
     if (pixmap.isNull()) pixmap = skin.Pixmap("device_mode.png");
     if (!pixmap.isNull()) picture_->setPixmap(pixmap.scaled(200, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     name_ = new QLabel(QString::fromStdString(item.text), this);

@@ -14,7 +14,7 @@ Skin::Skin(std::filesystem::path folder) : folder_(std::move(folder)) {}
 QString Skin::ImagePath(const QString& name) const {
   QString relative = name;
   relative.replace('\\', '/').replace("//", "/");
-  const QString base = ToQString(folder_) + '/' + relative;
+  const QString base = QFileInfo(relative).isAbsolute() ? relative : ToQString(folder_) + '/' + relative;
   if (QFileInfo::exists(base)) return base;
   const QString svg = QFileInfo(base).path() + '/' + QFileInfo(base).completeBaseName() + ".svg";
   return QFileInfo::exists(svg) ? svg : QString();

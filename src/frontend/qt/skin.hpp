@@ -18,7 +18,9 @@ class Skin final {
   explicit Skin(std::filesystem::path folder);
 
   const std::filesystem::path& Folder() const { return folder_; }
-  // Empty when the image is missing.
+  // The file of an image named relative to the skin folder (or by an
+  // absolute path); a name whose file is missing is looked up as an SVG of
+  // the same name. Empty when the image is missing.
   QString ImagePath(const QString& name) const;
   QPixmap Pixmap(const QString& name) const;
   QIcon Icon(const QString& name) const;
