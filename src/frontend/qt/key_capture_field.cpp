@@ -108,24 +108,22 @@ void KeyCaptureField::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void KeyCaptureField::StartCapture() {
-  if (capturing_) return;
-  capturing_ = true;
-  modifier_alone_ = false;
-  // The skin marks the field while it listens.
-  setProperty("capturing", true);
-  style()->unpolish(this);
-  style()->polish(this);
-  emit CaptureStarted();
+  if (SetCapturing(true)) emit CaptureStarted();
 }
 
 void KeyCaptureField::EndCapture() {
-  if (!capturing_) return;
-  capturing_ = false;
+  if (SetCapturing(false)) emit CaptureEnded();
+}
+
+bool KeyCaptureField::SetCapturing(bool capturing) {
+  if (capturing_ == capturing) return false;
+  capturing_ = capturing;
   modifier_alone_ = false;
-  setProperty("capturing", false);
+  // The skin marks the field while it listens.
+  setProperty("capturing", capturing);
   style()->unpolish(this);
   style()->polish(this);
-  emit CaptureEnded();
+  return true;
 }
 
 void KeyCaptureField::mousePressEvent(QMouseEvent* event) {

@@ -43,6 +43,8 @@ class KeyCaptureField final : public QLineEdit {
  private:
   void StartCapture();
   void EndCapture();
+  // False when the field was already in that state.
+  bool SetCapturing(bool capturing);
 
   bool capturing_ = false;
   // A modifier was pressed in this capture and no other key yet.
