@@ -44,9 +44,6 @@ using test::ControllerGuiTest;
 
 TEST_F(ControllerGuiTest, ShowsTheVirtualMouseOnlineAndOpensItsPages) {
   Start(sim::Preset::kReceiver);
-  ASSERT_NE(toolkit->MainWindow()->focusWidget(), nullptr);
-  EXPECT_NE(toolkit->MainWindow()->focusWidget(), toolkit->Widget(ctl::kWebsiteLink))
-      << "the first focus is the window's own, not the title bar's link";
   ASSERT_TRUE(WaitFor([&] { return toolkit->OnlineDeviceCount(ctl::kDeviceList) == 1; }));
   Capture("controller_home_online");
   OpenDevicePages();

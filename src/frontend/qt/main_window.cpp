@@ -127,23 +127,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// The first focus goes to what the window is about, not to the title bar's
-// link: the first control below the title bar that the keyboard reaches,
-// else (nothing connected) the settings button.
-void MainWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (focusWidget() != nullptr) return;
-  for (QWidget* next = below_title_->nextInFocusChain(); next != nullptr && next != below_title_;
-       next = next->nextInFocusChain()) {
-    if (below_title_->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
-        (next->focusPolicy() & Qt::TabFocus) != 0) {
-      next->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
-  if (QWidget* settings = toolkit_.Widget(ui::ctl::kSettings)) settings->setFocus(Qt::OtherFocusReason);
-}
-
 void MainWindow::FollowFocus(QWidget* old, QWidget* now) {
   if (now == nullptr || now->window() != this) return;
   if (settings_page_ != nullptr && settings_page_->isAncestorOf(now)) return;
