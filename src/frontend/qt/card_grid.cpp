@@ -68,8 +68,14 @@ void CardGrid::AddCard(QWidget* card) {
   Arrange();
 }
 
+// A card shown or hidden, or one whose contents now need another width (a
+// language switch), may change how many cards fit a row.
 bool CardGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) Arrange();
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+    Arrange();
+  } else if (event->type() == QEvent::LayoutRequest && PerRowFitting(width()) != per_row_) {
+    Arrange();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
